@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the open benchmark in Release into build-bench/ and runs it; any further arguments go
+# to the benchmark (e.g. --benchmark_filter=full_open). Fails when the full open's median is
+# over its budget.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=build-bench
+# GCC 12 at -O3 warns falsely of overlapping copies inside std::string's operator+ (GCC bug
+# 105329), which -Werror would turn into a failed build. The window program is not timed.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict \
+    -DVALTA9_TESTS=OFF -DVALTA9_BENCH=ON -DVALTA9_GUI=OFF >/dev/null
+cmake --build "$dir" --target valta9-open-benchmark
+"$dir/valta9-open-benchmark" "$@"
