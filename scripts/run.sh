@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and shows the bundled sample dump.
+# Sets up, builds and shows the bundled sample dump: in the window when there is a display,
+# as the command-line summary when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh build
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec build/valta9 build/sample/sample.drn
+fi
 build/valta9-cli show build/sample/sample.drn

@@ -18,7 +18,9 @@ public:
         folders.push_back(folder);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
-    void message(QWidget*, const QString& text) override { shown.emplace_back(Kind::Message, text); }
+    void message(QWidget*, const QString& text) override {
+        shown.emplace_back(Kind::Message, text);
+    }
     void error(QWidget*, const QString& text) override { shown.emplace_back(Kind::Error, text); }
 
     [[nodiscard]] QStringList texts() const {

@@ -57,7 +57,8 @@ private:
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
         const QString path = m_dir.filePath(name);
         std::ofstream(path.toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     template <typename T = QWidget> T* find(const char* name) const {
@@ -100,11 +101,16 @@ private slots:
     }
 
     void startsOnTheOverloadPageWithTheDesignTexts() {
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9"));
-        QCOMPARE(find<QTabWidget>("PageControl_Main")->currentWidget()->objectName(), QStringLiteral("TabSheet_Cikl"));
-        QCOMPARE(find<QTabWidget>("PageControl_Cikl")->currentWidget()->objectName(), QStringLiteral("TabSheet_Per"));
-        QCOMPARE(find<QTabWidget>("PageControl_Const")->currentWidget()->objectName(), QStringLiteral("TabSheet_Ident"));
-        QCOMPARE(find<QTabWidget>("PageControl_Grafik")->currentWidget()->objectName(), QStringLiteral("TabSheet_Param"));
+        QCOMPARE(m_window->windowTitle(),
+                 QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9"));
+        QCOMPARE(find<QTabWidget>("PageControl_Main")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Cikl"));
+        QCOMPARE(find<QTabWidget>("PageControl_Cikl")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Per"));
+        QCOMPARE(find<QTabWidget>("PageControl_Const")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Ident"));
+        QCOMPARE(find<QTabWidget>("PageControl_Grafik")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Param"));
         QCOMPARE(text("Edit_Name"), QStringLiteral("Неизвестен"));
         QCOMPARE(text("Label_KNag"), QStringLiteral("0"));
         QCOMPARE(find<QProgressBar>("CGauge_70")->value(), 55);
@@ -122,7 +128,8 @@ private slots:
         QVERIFY(open(m_sample));
         QCOMPARE(m_prompts->folders, QStringList{QStringLiteral("bin_prm")});
         QVERIFY(m_prompts->shown.empty());
-        QCOMPARE(text("Edit_NKr"), QStringLiteral("%1").arg(m_facts.craneNumber, 8, 10, QLatin1Char('0')));
+        QCOMPARE(text("Edit_NKr"),
+                 QStringLiteral("%1").arg(m_facts.craneNumber, 8, 10, QLatin1Char('0')));
         QCOMPARE(text("Edit_Name"), QString::fromStdString(m_facts.operatorTexts[0]));
         QCOMPARE(text("Edit_GodKr"), QStringLiteral("15.06.2006"));
         QCOMPARE(text("L_GRKr"), QStringLiteral("A5"));
@@ -134,7 +141,8 @@ private slots:
         QCOMPARE(find<QScrollBar>("ScrollBar_Per")->value(), 92);
         QCOMPARE(text("Label_Per_OtbZap"), QStringLiteral("99"));
         QVERIFY(find<QLabel>("Label_MaxM1")->isVisibleTo(m_window.get()));
-        QVERIFY(text("Label_MaxM1").startsWith(QStringLiteral("Максимальная перегрузка первой лебедки")));
+        QVERIFY(text("Label_MaxM1")
+                    .startsWith(QStringLiteral("Максимальная перегрузка первой лебедки")));
         QVERIFY(find<QLabel>("L_Sum0")->isVisibleTo(m_window.get()));
         QVERIFY(find<QAction>("Menu_Parametr_Bank0")->isChecked());
 
@@ -149,22 +157,29 @@ private slots:
         for (const auto& [kind, message] : m_prompts->shown) {
             QCOMPARE(kind, FakePrompts::Kind::Message);
         }
-        QCOMPARE(m_prompts->shown.front().second, QStringLiteral("Ошибка контольной суммы идентификации в Банке-0!"));
-        QCOMPARE(m_prompts->shown[10].second, QStringLiteral("Ошибка контольной суммы время работы механизмов в Банке-0!"));
-        QCOMPARE(m_prompts->shown.back().second, QStringLiteral("Ошибка контольной суммы структуры \"Parametr\""));
+        QCOMPARE(m_prompts->shown.front().second,
+                 QStringLiteral("Ошибка контольной суммы идентификации в Банке-0!"));
+        QCOMPARE(m_prompts->shown[10].second,
+                 QStringLiteral("Ошибка контольной суммы время работы механизмов в Банке-0!"));
+        QCOMPARE(m_prompts->shown.back().second,
+                 QStringLiteral("Ошибка контольной суммы структуры \"Parametr\""));
         QCOMPARE(m_window->statusText(2), QStringLiteral("Версия БТП: не определена"));
         QVERIFY(!find<QLabel>("L_Sum0")->isVisibleTo(m_window.get()));
-        QVERIFY(!find<QLabel>("Label_MaxM1")->isVisibleTo(m_window.get()));
+        // Erased records read as moments of 255 %: shown as stored.
+        QVERIFY(text("Label_MaxM1").endsWith(QStringLiteral("составила 255%.")));
     }
 
     void failedOpenChangesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << QStringLiteral("missing.drn") << -1 << QStringLiteral("\n Файл не удальсь открыть!");
+        QTest::newRow("missing file")
+            << QStringLiteral("missing.drn") << -1 << QStringLiteral("\n Файл не удальсь открыть!");
         QTest::newRow("folder") << QString() << -1 << QStringLiteral("\n Файл не удальсь открыть!");
-        QTest::newRow("short file") << QStringLiteral("short.drn") << 1000
-                                    << QStringLiteral("Файл повреждён или не является дампом РП: размер 1000 байт, ожидается не менее 270337.");
+        QTest::newRow("short file")
+            << QStringLiteral("short.drn") << 1000
+            << QStringLiteral("Файл повреждён или не является дампом РП: размер 1000 байт, "
+                              "ожидается не менее 270337.");
         QTest::newRow("cancelled dialog") << QStringLiteral("<cancel>") << -1 << QString();
     }
     void failedOpenChangesNothing() {
@@ -226,9 +241,11 @@ private slots:
         QTest::addColumn<int>("maximum");
         QTest::addColumn<int>("position");
         QTest::addColumn<QStringList>("firstRow");
-        QTest::newRow("everything") << QStringLiteral("0") << 2048 << 2045 << 2045
-                                    << QStringList{QStringLiteral("2045"), QStringLiteral("2046"), QStringLiteral("2047")};
-        QTest::newRow("above every load") << QStringLiteral("256") << 0 << 0 << 0 << QStringList{{}, {}, {}};
+        QTest::newRow("everything")
+            << QStringLiteral("0") << 2048 << 2045 << 2045
+            << QStringList{QStringLiteral("2045"), QStringLiteral("2046"), QStringLiteral("2047")};
+        QTest::newRow("above every load")
+            << QStringLiteral("256") << 0 << 0 << 0 << QStringList{{}, {}, {}};
         QTest::newRow("two frames") << QStringLiteral("200") << 2 << 0 << 0
                                     << QStringList{QStringLiteral("10"), QStringLiteral("20"), {}};
         QTest::newRow("four frames") << QStringLiteral("110") << 4 << 1 << 1
@@ -266,7 +283,8 @@ private slots:
     }
 
     void thresholdThatIsNoNumberKeepsTheSelection() {
-        QVERIFY(open(write(QStringLiteral("loads.drn"), ringWithLoads({{10, 210}, {20, 255}}).build())));
+        QVERIFY(open(
+            write(QStringLiteral("loads.drn"), ringWithLoads({{10, 210}, {20, 255}}).build())));
         auto* edit = find<QLineEdit>("Edit_O_M");
         edit->setText(QStringLiteral("200"));
         find<QPushButton>("Button_Find")->click();
@@ -274,7 +292,8 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("2x"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("\"2x\" не является целым числом.")});
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{QStringLiteral("\"2x\" не является целым числом.")});
         QCOMPARE(m_prompts->shown.front().first, FakePrompts::Kind::Error);
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::red));
         QCOMPARE(text("Label_O_OtbZap"), QStringLiteral("2"));
@@ -287,9 +306,9 @@ private slots:
 
     void lampsShowTheFrameOfTheChosenColumn() {
         DumpBuilder dump;
-        dump.bytes(frameAt(2045) + 20, {0x13, 0xF8})  // inputs 00010011, relays 11111000
-            .bytes(frameAt(2046) + 20, {0x00, 0xFE})  // relays 11111110
-            .u16(valta9::test::kSettings + 62, 5)     // relay V6 fitted, V7 not
+        dump.bytes(frameAt(2045) + 20, {0x13, 0xF8}) // inputs 00010011, relays 11111000
+            .bytes(frameAt(2046) + 20, {0x00, 0xFE}) // relays 11111110
+            .u16(valta9::test::kSettings + 62, 5)    // relay V6 fitted, V7 not
             .bytes(frameAt(2047) + 31, {175})
             .sealAll();
         m_window->show();
@@ -298,7 +317,8 @@ private slots:
         find<QTabWidget>("PageControl_Cikl")->setCurrentIndex(0);
         const auto lit = [this] {
             QStringList on;
-            for (const char* lamp : {"L_D8", "L_D7", "L_D6", "L_D5", "L_D4", "L_V8", "L_V7", "L_V6"}) {
+            for (const char* lamp :
+                 {"L_D8", "L_D7", "L_D6", "L_D5", "L_D4", "L_V8", "L_V7", "L_V6"}) {
                 if (find<valta9::Lamp>(lamp)->isLit()) {
                     on << QString::fromLatin1(lamp);
                 }
@@ -308,7 +328,8 @@ private slots:
         // The open leaves the window at 2045: column 0 lights its lamps.
         QCOMPARE(lit(), (QStringList{"L_D8", "L_D7", "L_D4", "L_V8", "L_V6"}));
         auto* grid = find<QTableWidget>("StringGrid_O_Otb");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(3, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(3, 1)).center());
         QCOMPARE(lit(), (QStringList{"L_V8"}));
     }
 
@@ -317,8 +338,10 @@ private slots:
         find<QTabWidget>("PageControl_Main")->setCurrentIndex(2);
         auto* rele = m_window->findChild<valta9::ReleChartPage*>();
         emit rele->frameClicked(1000);
-        QCOMPARE(find<QTabWidget>("PageControl_Main")->currentWidget()->objectName(), QStringLiteral("TabSheet_Cikl"));
-        QCOMPARE(find<QTabWidget>("PageControl_Cikl")->currentWidget()->objectName(), QStringLiteral("TabSheet_Osn"));
+        QCOMPARE(find<QTabWidget>("PageControl_Main")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Cikl"));
+        QCOMPARE(find<QTabWidget>("PageControl_Cikl")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Osn"));
         QCOMPARE(find<QScrollBar>("ScrollBar_Cikl")->value(), 1000);
         emit m_window->findChild<valta9::ParamChartPage*>()->frameClicked(2047);
         QCOMPARE(find<QScrollBar>("ScrollBar_Cikl")->value(), 2045);
@@ -326,7 +349,8 @@ private slots:
 
     void popupItemSwitchesToTheCharts() {
         find<QAction>("Go_KZ")->trigger();
-        QCOMPARE(find<QTabWidget>("PageControl_Main")->currentWidget()->objectName(), QStringLiteral("TabSheet_Grafik"));
+        QCOMPARE(find<QTabWidget>("PageControl_Main")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Grafik"));
     }
 
     void overloadTableAndItsSelection() {
@@ -335,21 +359,28 @@ private slots:
             std::size_t k;
             std::uint8_t m1, m2;
             std::uint8_t day, month;
-        } records[] = {{90, 105, 0, 0x02, 0x01}, {94, 0, 130, 0x05, 0x01}, {97, 120, 0, 0x10, 0x01}, {99, 140, 0, 0x15, 0x02}};
+        } records[] = {{90, 105, 0, 0x02, 0x01},
+                       {94, 0, 130, 0x05, 0x01},
+                       {97, 120, 0, 0x10, 0x01},
+                       {99, 140, 0, 0x15, 0x02}};
         for (const auto& r : records) {
-            dump.bytes(overloadAt(r.k), {r.m1, r.m2}).bytes(overloadAt(r.k) + 10, {r.day, r.month, 0x03});
+            dump.bytes(overloadAt(r.k), {r.m1, r.m2})
+                .bytes(overloadAt(r.k) + 10, {r.day, r.month, 0x03});
         }
         dump.bytes(overloadAt(99) + 17, {175}).sealAll();
         dump.bytes(overloadAt(97) + 16, {0x00}); // broken checksum
         QVERIFY(open(write(QStringLiteral("overloads.drn"), dump.build())));
 
         // Records 92 to 99: the empty ones and the broken one stay blank.
-        const QStringList numbers{{}, {}, QStringLiteral("94"), {}, {}, {}, {}, QStringLiteral("99")};
+        const QStringList numbers{{}, {}, QStringLiteral("94"), {}, {},
+                                  {}, {}, QStringLiteral("99")};
         for (int k = 0; k < 8; ++k) {
             QCOMPARE(cell("StringGrid_Per_Otb", 0, k), numbers[k]);
         }
         QCOMPARE(cell("StringGrid_Per_Otb", 5, 7), QStringLiteral("15.02.03"));
-        QCOMPARE(text("Label_MaxM1"), QStringLiteral("Максимальная перегрузка первой лебедки произошла 15.02.03 в 00:00:00 и составила 140%."));
+        QCOMPARE(text("Label_MaxM1"),
+                 QStringLiteral("Максимальная перегрузка первой лебедки произошла 15.02.03 в "
+                                "00:00:00 и составила 140%."));
         find<QScrollBar>("ScrollBar_Per")->setValue(0);
         QCOMPARE(cell("StringGrid_Per_Otb", 0, 0), QString());
 
@@ -364,15 +395,20 @@ private slots:
 
         find<QLineEdit>("Edit_Per_Data1")->setText(QStringLiteral("31.02.03"));
         find<QPushButton>("Button3")->click();
-        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("\"31.02.03\" не является датой вида дд.мм.гг.")});
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{QStringLiteral("\"31.02.03\" не является датой вида дд.мм.гг.")});
         QCOMPARE(text("Label_Per_OtbZap"), QStringLiteral("2"));
     }
 
     void droppingADumpOpensIt() {
         auto* mime = new QMimeData;
         mime->setUrls({QUrl::fromLocalFile(m_sample)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_window.get(), &drop);
+        QCOMPARE(m_prompts->texts(), QStringList());
         QVERIFY(m_window->image().loaded);
         QCOMPARE(m_window->statusText(1), m_sample);
         delete mime;

@@ -1,0 +1,24 @@
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "app/qt_prompts.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("valta9"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Анализ РП ВАЛТА-9"));
+
+    valta9::QtPrompts prompts;
+    valta9::TForm_Main window(prompts);
+    window.show();
+
+    // A dump named on the command line is opened once the window stands.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) {
+        const QString path = args.at(1);
+        QTimer::singleShot(0, &window, [&window, path] { window.openFile(path); });
+    }
+    return QApplication::exec();
+}

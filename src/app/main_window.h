@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "image/loaded_image.h"
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QTabWidget;
+
+namespace valta9 {
+
+class FramePage;
+class OverloadPage;
+class ParamChartPage;
+class Prompts;
+class ReleChartPage;
+class SettingsPage;
+
+// The main window: its pages, menu and status bar, and the commands that fill them from the
+// one loaded dump it owns.
+class TForm_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm_Main(Prompts& prompts, QWidget* parent = nullptr);
+    ~TForm_Main() override;
+
+    // Opens a dump; a file that cannot be opened or is refused shows its message and changes
+    // nothing. Returns whether the file was opened.
+    bool openFile(const QString& path);
+
+    [[nodiscard]] const LoadedImage& image() const { return *m_image; }
+    [[nodiscard]] QString statusText(int panel) const;
+
+    void Menu_OpenClick();
+    void ClearAll();
+    void Chart_ParamClickSeries(int frame);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildPages();
+    void showFrameInTable(int frame);
+    void M_HelpClick();
+    void M_AboutClick();
+
+    Prompts& m_prompts;
+    std::unique_ptr<LoadedImage> m_image;
+    std::string m_point;
+
+    QTabWidget* PageControl_Main = nullptr;
+    QTabWidget* PageControl_Const = nullptr;
+    QTabWidget* PageControl_Cikl = nullptr;
+    QTabWidget* PageControl_Grafik = nullptr;
+    FramePage* m_framePage = nullptr;
+    OverloadPage* m_overloadPage = nullptr;
+    ParamChartPage* m_paramChart = nullptr;
+    ReleChartPage* m_releChart = nullptr;
+    SettingsPage* m_settingsPage = nullptr;
+    QProgressBar* ProgressBar_Read = nullptr;
+    std::array<QLabel*, 3> m_panels{};
+    QAction* Menu_Parametr_Bank0 = nullptr;
+};
+
+} // namespace valta9

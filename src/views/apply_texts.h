@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "presentation/view_texts.h"
+
+class QWidget;
+
+namespace valta9 {
+
+// Puts each text, visibility and bar length into the widget of that name below `root`: a
+// label's or a field's text, a progress bar's value.
+void applyTexts(QWidget* root, const ViewTexts& views);
+
+[[nodiscard]] QString qs(std::string_view text);
+
+} // namespace valta9

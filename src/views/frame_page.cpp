@@ -1,0 +1,275 @@
+#include "views/frame_page.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "presentation/frame_selection.h"
+#include "presentation/frame_texts.h"
+#include "views/apply_texts.h"
+#include "views/prompts.h"
+#include "views/record_grid.h"
+#include "views/widgets.h"
+
+namespace valta9 {
+
+namespace {
+
+QGroupBox* lampGroup(QWidget* parent, const char* name, const QString& title) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    new QVBoxLayout(box);
+    return box;
+}
+
+} // namespace
+
+FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_prompts(prompts) {
+    StringGrid_O_Otb = new RecordGrid(this, "StringGrid_O_Otb", 14, 3, 100);
+    StringGrid_O_Otb->setToolTip(QStringLiteral("Для расшифровки кодов укажите ячейку"));
+    QVBoxLayout* captions =
+        StringGrid_O_Otb->captions(this, {{"Label74", "Номер кадра"},
+                                          {"Label75", "Ветер                                м/с"},
+                                          {"Label76", "Масса груза на лебедке №1"},
+                                          {"Label77", "Масса тары на лебедке №1"},
+                                          {"Label78", "Масса груза на лебедке №2"},
+                                          {"Label79", "Загрузка лебедки №1"},
+                                          {"Label80", "Загрузка лебедки №2"},
+                                          {"Label81", "Дискретные входы"},
+                                          {"Label82", "Выходные реле"},
+                                          {"Label83", "Исправность"},
+                                          {"Label84", "Дата записи"},
+                                          {"Label85", "Время записи"},
+                                          {"Label21", "Контрольная сумма"},
+                                          {"Label22", "Метка записи"}});
+    auto* countRow = new QHBoxLayout;
+    countRow->setSpacing(6);
+    countRow->addWidget(makeLabel(this, "Label72", QStringLiteral("Отобрано кадров:")));
+    Label_O_OtbZap = makeLabel(this, "Label_O_OtbZap", QStringLiteral("0000"));
+    countRow->addWidget(Label_O_OtbZap);
+    countRow->addStretch();
+    captions->addLayout(countRow);
+    captions->addStretch();
+
+    ScrollBar_Cikl = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar_Cikl->setObjectName(QStringLiteral("ScrollBar_Cikl"));
+    ScrollBar_Cikl->setRange(0, 0);
+    ScrollBar_Cikl->setSingleStep(1);
+    ScrollBar_Cikl->setPageStep(1);
+
+    auto* tableColumn = new QVBoxLayout;
+    tableColumn->addWidget(StringGrid_O_Otb);
+    tableColumn->addWidget(ScrollBar_Cikl);
+    tableColumn->addStretch();
+
+    auto* hint =
+        makeLabel(this, "Label64", QStringLiteral("Бинарный код расшифровывается справа на лево"));
+    hint->setWordWrap(true);
+    QGroupBox* inputs = lampGroup(this, "GB_VR", QStringLiteral("Дискретные входы"));
+    QGroupBox* relays = lampGroup(this, "GroupBox2", QStringLiteral("Выходные реле"));
+    const struct {
+        const char* name;
+        const char* caption;
+        bool relay;
+    } lamps[] = {
+        {"L_D8", "Подъем груза лебедкой №1", false}, {"L_D7", "Подъем груза лебедкой №2", false},
+        {"L_D6", "Передвижение тележки", false},     {"L_D5", "Передвижение крана", false},
+        {"L_D4", "Груз на консоли", false},          {"L_V8", "Перегрузка (подъем груза)", true},
+        {"L_V7", "Блокировка захвата", true},        {"L_V6", "Блокировка спадания каната", true}};
+    for (std::size_t i = 0; i < m_lamps.size(); ++i) {
+        QGroupBox* box = lamps[i].relay ? relays : inputs;
+        m_lamps[i] = new Lamp(box, lamps[i].name, QString::fromUtf8(lamps[i].caption),
+                              lamps[i].relay ? kRed : kLime);
+        box->layout()->addWidget(m_lamps[i]);
+    }
+    auto* lampColumn = new QVBoxLayout;
+    lampColumn->addWidget(hint);
+    lampColumn->addWidget(inputs);
+    lampColumn->addWidget(relays);
+    lampColumn->addStretch();
+
+    auto* conditions = new QGroupBox(QStringLiteral("Условия отбора кадров"), this);
+    conditions->setObjectName(QStringLiteral("GroupBox_Otbor"));
+    auto* conditionRow = new QHBoxLayout(conditions);
+    conditionRow->addWidget(makeLabel(conditions, "Label73", QStringLiteral("Загрузка    M% > ")));
+    Edit_O_M = makeField(conditions, "Edit_O_M", QStringLiteral("0"), false);
+    Edit_O_M->setMaximumWidth(70);
+    Edit_O_M->installEventFilter(this);
+    conditionRow->addWidget(Edit_O_M);
+    CheckBox_Error = new QCheckBox(QStringLiteral("Коды отказа"), conditions);
+    CheckBox_Error->setObjectName(QStringLiteral("CheckBox_Error"));
+    CheckBox_SLim = new QCheckBox(QStringLiteral("Сработало ограничение"), conditions);
+    CheckBox_SLim->setObjectName(QStringLiteral("CheckBox_SLim"));
+    Button_Find = new QPushButton(QStringLiteral("Найти"), conditions);
+    Button_Find->setObjectName(QStringLiteral("Button_Find"));
+    conditionRow->addWidget(CheckBox_Error);
+    conditionRow->addWidget(CheckBox_SLim);
+    conditionRow->addStretch();
+    conditionRow->addWidget(Button_Find);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(captions);
+    top->addLayout(tableColumn, 1);
+    top->addLayout(lampColumn);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top, 1);
+    page->addWidget(conditions);
+
+    PopupMenu_Grafik = new QMenu(this);
+    PopupMenu_Grafik->setObjectName(QStringLiteral("PopupMenu_Grafik"));
+    QAction* goKz = PopupMenu_Grafik->addAction(QStringLiteral("Отобразить КЗ"));
+    goKz->setObjectName(QStringLiteral("Go_KZ"));
+    StringGrid_O_Otb->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid_O_Otb, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu_Grafik->popup(StringGrid_O_Otb->viewport()->mapToGlobal(at));
+    });
+    connect(goKz, &QAction::triggered, this, &FramePage::chartsRequested);
+
+    connect(ScrollBar_Cikl, &QScrollBar::valueChanged, this, &FramePage::ScrollBar_CiklChange);
+    connect(StringGrid_O_Otb, &QTableWidget::cellClicked, this,
+            [this](int, int column) { StringGrid_O_OtbSelectCell(column); });
+    connect(StringGrid_O_Otb, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row >= 0 && column >= 0) {
+            StringGrid_O_OtbSelectCell(column);
+        }
+    });
+    connect(Button_Find, &QPushButton::clicked, this, [this] { SelectFrames(); });
+    connect(CheckBox_Error, &QCheckBox::clicked, this, [this] { SelectFrames(); });
+    connect(CheckBox_SLim, &QCheckBox::clicked, this, [this] { SelectFrames(); });
+}
+
+void FramePage::showRing(const LoadedImage& image, const std::string& point) {
+    m_image = &image;
+    m_point = point;
+    m_selection.resize(image.frames.size());
+    for (std::size_t i = 0; i < m_selection.size(); ++i) {
+        m_selection[i] = image.frames[i].number;
+    }
+    ScrollBar_Cikl->setMaximum(kFrameScrollMax);
+    ShowFrameWindow(ScrollBar_Cikl->value());
+    setPosition(kFrameScrollMax);
+}
+
+void FramePage::clear() {
+    m_image = nullptr;
+    m_selection.clear();
+    StringGrid_O_Otb->clearColumns();
+    ScrollBar_Cikl->blockSignals(true);
+    ScrollBar_Cikl->setRange(0, 0);
+    ScrollBar_Cikl->blockSignals(false);
+    Label_O_OtbZap->setText(QStringLiteral("0000"));
+    Edit_O_M->setText(QStringLiteral("0"));
+    setThresholdColour(Qt::black);
+    CheckBox_Error->setChecked(false);
+    CheckBox_SLim->setChecked(false);
+    for (Lamp* lamp : m_lamps) {
+        lamp->setLit(false);
+    }
+}
+
+void FramePage::setPosition(int position) {
+    const int bounded = std::clamp(position, ScrollBar_Cikl->minimum(), ScrollBar_Cikl->maximum());
+    if (ScrollBar_Cikl->value() == bounded) {
+        ScrollBar_CiklChange(bounded);
+    } else {
+        ScrollBar_Cikl->setValue(bounded);
+    }
+}
+
+bool FramePage::SelectFrames() {
+    if (m_image == nullptr) {
+        return true;
+    }
+    const QString text = Edit_O_M->text();
+    const auto threshold = parseInteger(text.toStdString());
+    if (!threshold) {
+        m_prompts.error(this, qs(notAnIntegerMessage(text.toStdString())));
+        return false;
+    }
+    FrameCriteria criteria;
+    criteria.minLoad = *threshold;
+    criteria.faultsOnly = CheckBox_Error->isChecked();
+    criteria.limitsOnly = CheckBox_SLim->isChecked();
+    m_selection = valta9::SelectFrames(m_image->frames, criteria);
+
+    const int count = selectionCount();
+    StringGrid_O_Otb->clearColumns();
+    ShowFrameWindow(0);
+    Label_O_OtbZap->setText(QString::number(count));
+    // Pulling the position down to the new maximum is a move of the window like any other.
+    ScrollBar_Cikl->setMaximum(count > 3 ? count - 3 : 0);
+    if (count > 3) {
+        setPosition(count - 3);
+    }
+    return true;
+}
+
+bool FramePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit_O_M && event->type() == QEvent::KeyPress) {
+        setThresholdColour(Qt::red);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Edit_O_M->text().isEmpty()) {
+            if (SelectFrames()) {
+                setThresholdColour(Qt::black);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FramePage::ScrollBar_CiklChange(int position) {
+    ShowFrameWindow(position);
+    ShowFrameSignals(0);
+}
+
+void FramePage::StringGrid_O_OtbSelectCell(int column) {
+    ShowFrameSignals(column);
+}
+
+void FramePage::ShowFrameWindow(int position) {
+    for (int k = 0; k < 3; ++k) {
+        const auto slot = static_cast<std::size_t>(position + k);
+        std::optional<FrameColumn> column;
+        if (m_image != nullptr && position >= 0 && slot < m_selection.size()) {
+            column =
+                frameColumn(m_image->frames[static_cast<std::size_t>(m_selection[slot])], m_point);
+        }
+        StringGrid_O_Otb->setColumn(k, column);
+    }
+}
+
+void FramePage::ShowFrameSignals(int column) {
+    const QString number = StringGrid_O_Otb->item(0, column)->text();
+    if (number.isEmpty() || m_image == nullptr) {
+        return;
+    }
+    const int n = number.toInt();
+    if (n < 0 || static_cast<std::size_t>(n) >= m_image->frames.size()) {
+        return;
+    }
+    const FrameSignals s =
+        frameSignals(m_image->frames[static_cast<std::size_t>(n)], m_image->settings.relayV7Used(),
+                     m_image->settings.relayV6Used());
+    const std::array<bool, 8> lit{s.liftWinch1,  s.liftWinch2,      s.trolleyTravel,
+                                  s.craneTravel, s.loadOnConsole,   s.overload,
+                                  s.gripBlocked, s.ropeSlackBlocked};
+    for (std::size_t i = 0; i < m_lamps.size(); ++i) {
+        m_lamps[i]->setLit(lit[i]);
+    }
+}
+
+void FramePage::setThresholdColour(Qt::GlobalColor colour) {
+    QPalette p = Edit_O_M->palette();
+    p.setColor(QPalette::Text, colour);
+    Edit_O_M->setPalette(p);
+}
+
+} // namespace valta9

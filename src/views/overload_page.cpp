@@ -1,0 +1,190 @@
+#include "views/overload_page.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "presentation/frame_selection.h"
+#include "presentation/overload_selection.h"
+#include "presentation/overload_texts.h"
+#include "views/apply_texts.h"
+#include "views/prompts.h"
+#include "views/record_grid.h"
+#include "views/widgets.h"
+
+namespace valta9 {
+
+namespace {
+
+QLabel* sentence(QWidget* parent, const char* name, bool red) {
+    QLabel* label = makeLabel(parent, name, red ? QStringLiteral("0%") : QString());
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    if (red) {
+        label->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    }
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
+    : QWidget(parent), m_prompts(prompts) {
+    StringGrid_Per_Otb = new RecordGrid(this, "StringGrid_Per_Otb", 9, 8, 64);
+    StringGrid_Per_Otb->setStyleSheet(
+        QStringLiteral("QTableWidget { color: #000080; font-weight: bold; }"));
+    auto* captionPanel = new QWidget(this);
+    captionPanel->setObjectName(QStringLiteral("PCikl_b"));
+    QVBoxLayout* captions =
+        StringGrid_Per_Otb->captions(captionPanel, {{"LabelC_NKAD", "Номер кадра"},
+                                                    {"LabelC_Time", "Момент лебедки №1          %"},
+                                                    {"LabelC_H", "Момент лебедки №2          % "},
+                                                    {"LabelC_S", "Груз на крюке лебедки №1 т."},
+                                                    {"LabelC_P", "Груз на крюке лебедки №2 т."},
+                                                    {"Label36", "Дата перегрузки"},
+                                                    {"Label55", "Время перегрузки"},
+                                                    {"Label18", "Контрольная сумма"},
+                                                    {"Label19", "Метка кадра"}});
+    captions->setContentsMargins(0, StringGrid_Per_Otb->frameWidth(), 0, 0);
+    auto* countRow = new QHBoxLayout;
+    countRow->setSpacing(6);
+    countRow->addWidget(makeLabel(captionPanel, "Label_OTBOR", QStringLiteral("Отобрано кадров:")));
+    Label_Per_OtbZap = makeLabel(captionPanel, "Label_Per_OtbZap", QStringLiteral("0000"));
+    countRow->addWidget(Label_Per_OtbZap);
+    countRow->addStretch();
+    captions->addLayout(countRow);
+    captions->addStretch();
+    captionPanel->setLayout(captions);
+
+    ScrollBar_Per = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar_Per->setObjectName(QStringLiteral("ScrollBar_Per"));
+    ScrollBar_Per->setRange(0, kOverloadScrollMax);
+    ScrollBar_Per->setSingleStep(1);
+    ScrollBar_Per->setPageStep(1);
+
+    auto* tableColumn = new QVBoxLayout;
+    tableColumn->addWidget(StringGrid_Per_Otb);
+    tableColumn->addWidget(ScrollBar_Per);
+    tableColumn->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(captionPanel);
+    top->addLayout(tableColumn, 1);
+
+    auto* conditions = new QGroupBox(QStringLiteral("Условия отбора кадров"), this);
+    conditions->setObjectName(QStringLiteral("GroupBox5"));
+    auto* row = new QHBoxLayout(conditions);
+    row->addWidget(makeLabel(conditions, "Label184", QStringLiteral("Загрузка      M% > ")));
+    Edit_Per_M = makeField(conditions, "Edit_Per_M", QStringLiteral("0"), false);
+    Edit_Per_M->setMaximumWidth(60);
+    row->addWidget(Edit_Per_M);
+    row->addWidget(makeLabel(conditions, "Label185", QStringLiteral("Дата перегрузки с")));
+    Edit_Per_Data0 = makeField(conditions, "Edit_Per_Data0", QStringLiteral("01.01.03"), false);
+    Edit_Per_Data0->setMaximumWidth(90);
+    row->addWidget(Edit_Per_Data0);
+    row->addWidget(makeLabel(conditions, "Label186", QStringLiteral("по ")));
+    Edit_Per_Data1 = makeField(conditions, "Edit_Per_Data1", QStringLiteral("12.01.03"), false);
+    Edit_Per_Data1->setMaximumWidth(90);
+    row->addWidget(Edit_Per_Data1);
+    row->addStretch();
+    Button3 = new QPushButton(QStringLiteral("Отобрать записи"), conditions);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    row->addWidget(Button3);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(conditions);
+    page->addWidget(sentence(this, "Label_MaxM1", true));
+    page->addWidget(sentence(this, "Label_MaxM2", true));
+    page->addWidget(sentence(this, "L_Sum0", false));
+    page->addWidget(sentence(this, "L_Sum1", false));
+    page->addStretch();
+    findChild<QLabel*>(QStringLiteral("L_Sum0"))->hide();
+    findChild<QLabel*>(QStringLiteral("L_Sum1"))->hide();
+
+    connect(ScrollBar_Per, &QScrollBar::valueChanged, this, &OverloadPage::ScrollBar_PerChange);
+    connect(Button3, &QPushButton::clicked, this, [this] { SelectRecords(); });
+}
+
+void OverloadPage::showLog(const LoadedImage& image, const std::string& point) {
+    m_image = &image;
+    m_point = point;
+    m_selection.resize(image.overloads.size());
+    for (std::size_t i = 0; i < m_selection.size(); ++i) {
+        m_selection[i] = image.overloads[i].number;
+    }
+    ScrollBar_Per->setMaximum(kOverloadScrollMax);
+    setPosition(kOverloadScrollMax);
+}
+
+void OverloadPage::clear() {
+    m_image = nullptr;
+    m_selection.clear();
+    StringGrid_Per_Otb->clearColumns();
+    ScrollBar_Per->blockSignals(true);
+    ScrollBar_Per->setRange(0, kOverloadScrollMax);
+    ScrollBar_Per->setValue(0);
+    ScrollBar_Per->blockSignals(false);
+    Label_Per_OtbZap->setText(QStringLiteral("0000"));
+    Edit_Per_M->setText(QStringLiteral("0"));
+    Edit_Per_Data0->setText(QStringLiteral("01.01.03"));
+    Edit_Per_Data1->setText(QStringLiteral("12.01.03"));
+}
+
+void OverloadPage::setPosition(int position) {
+    const int bounded = std::clamp(position, ScrollBar_Per->minimum(), ScrollBar_Per->maximum());
+    if (ScrollBar_Per->value() == bounded) {
+        ScrollBar_PerChange(bounded);
+    } else {
+        ScrollBar_Per->setValue(bounded);
+    }
+}
+
+bool OverloadPage::SelectRecords() {
+    if (m_image == nullptr) {
+        return true;
+    }
+    const std::string moment = Edit_Per_M->text().toStdString();
+    const auto minMoment = parseInteger(moment);
+    if (!minMoment) {
+        m_prompts.error(this, qs(notAnIntegerMessage(moment)));
+        return false;
+    }
+    OverloadCriteria criteria;
+    criteria.minMoment = *minMoment;
+    for (auto [field, date] : {std::pair{Edit_Per_Data0, &criteria.fromDate},
+                               std::pair{Edit_Per_Data1, &criteria.toDate}}) {
+        const std::string text = field->text().trimmed().toStdString();
+        const auto parsed = parseShortDate(text);
+        if (!parsed) {
+            m_prompts.error(this, qs(notADateMessage(text)));
+            return false;
+        }
+        *date = *parsed;
+    }
+    m_selection = SelectOverloads(m_image->overloads, criteria);
+    const int count = selectionCount();
+    Label_Per_OtbZap->setText(QString::number(count));
+    const int last = std::max(count - static_cast<int>(kOverloadTableColumns), 0);
+    ScrollBar_Per->setMaximum(last);
+    setPosition(last);
+    return true;
+}
+
+void OverloadPage::ScrollBar_PerChange(int position) {
+    for (int k = 0; k < static_cast<int>(kOverloadTableColumns); ++k) {
+        const auto slot = static_cast<std::size_t>(position + k);
+        std::optional<OverloadColumn> column;
+        if (m_image != nullptr && position >= 0 && slot < m_selection.size()) {
+            column = overloadColumn(m_image->overloads[static_cast<std::size_t>(m_selection[slot])],
+                                    m_point);
+        }
+        StringGrid_Per_Otb->setColumn(k, column);
+    }
+}
+
+} // namespace valta9

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "image/loaded_image.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace valta9 {
+
+class Prompts;
+class RecordGrid;
+
+// The inner page "Перегрузки": eight overload records side by side, the scroll bar over the
+// log, the largest overload of each winch, the lifted-mass totals and a selection of records by
+// moment and date.
+class OverloadPage : public QWidget {
+    Q_OBJECT
+public:
+    OverloadPage(Prompts& prompts, QWidget* parent = nullptr);
+
+    // After an open: the whole log, the window at its eight newest records. The labels come
+    // with the rest of the window's texts.
+    void showLog(const LoadedImage& image, const std::string& point);
+    void clear();
+    void setPosition(int position);
+
+    // "Отобрать записи": false when a field holds no number or date; nothing changes then.
+    bool SelectRecords();
+
+    [[nodiscard]] int selectionCount() const { return static_cast<int>(m_selection.size()); }
+
+private:
+    void ScrollBar_PerChange(int position);
+
+    Prompts& m_prompts;
+    const LoadedImage* m_image = nullptr;
+    std::string m_point = ".";
+    std::vector<int> m_selection; // ring numbers of the records the table browses
+
+    RecordGrid* StringGrid_Per_Otb;
+    QScrollBar* ScrollBar_Per;
+    QLabel* Label_Per_OtbZap;
+    QLineEdit* Edit_Per_M;
+    QLineEdit* Edit_Per_Data0;
+    QLineEdit* Edit_Per_Data1;
+    QPushButton* Button3;
+};
+
+} // namespace valta9

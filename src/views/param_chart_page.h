@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "image/loaded_image.h"
+#include "presentation/chart_data.h"
+
+class QChart;
+class QChartView;
+class QCheckBox;
+class QLineSeries;
+class QValueAxis;
+
+namespace valta9 {
+
+// The sub-tab "Параметры": Chart_Param with its eight lines and the panel of check boxes that
+// switch them.
+class ParamChartPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ParamChartPage(QWidget* parent = nullptr);
+
+    // Empties and refills every line from the ring, sets the title from the identification.
+    void fill(const LoadedImage& image);
+    // Back to the design: no points, the design-time title, the check boxes' defaults.
+    void clear();
+
+    [[nodiscard]] QChart* chart() const;
+    [[nodiscard]] QChartView* chartView() const;
+
+signals:
+    // A point of a line was clicked: the frame number it stands for.
+    void frameClicked(int frame);
+
+private slots:
+    // A click on a line tells where it hit, not which point: the nearest frame is meant.
+    void lineClicked(const QPointF& point);
+    // Undoes any zoom and puts back the automatic ranges.
+    void showWholeChart();
+
+private:
+    static constexpr std::size_t kCheckBoxes = 6;
+
+    void showLinesOf(std::size_t box, bool shown);
+    // One y range for all lines: what the visible ones reach, with a little room.
+    void updateValueRange();
+
+    QChart* m_chart;
+    QChartView* Chart_Param;
+    QValueAxis* m_axisX;
+    QValueAxis* m_axisY;
+    std::array<QLineSeries*, kParamLines> m_series{};
+    std::array<QCheckBox*, kCheckBoxes> m_boxes{};
+    // Lowest and highest value of each line since the last fill; empty lines have none.
+    std::array<std::optional<std::pair<double, double>>, kParamLines> m_extents{};
+    std::pair<double, double> m_valueRange{0, 100};
+};
+
+} // namespace valta9

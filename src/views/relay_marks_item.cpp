@@ -1,0 +1,204 @@
+#include "views/relay_marks_item.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace valta9 {
+
+namespace {
+
+// Above the grid, the axes and the (empty) series of the chart.
+constexpr qreal kMarksZValue = 10;
+
+} // namespace
+
+RelayMarksItem::RelayMarksItem(QChart* chart, QValueAxis* xAxis, QValueAxis* yAxis)
+    : QGraphicsObject(chart), m_xAxis(xAxis), m_yAxis(yAxis) {
+    setZValue(kMarksZValue);
+    setAcceptedMouseButtons(Qt::NoButton);
+    connect(chart, &QChart::plotAreaChanged, this, &RelayMarksItem::setPlotArea);
+    connect(xAxis, &QValueAxis::rangeChanged, this, [this] { update(); });
+    connect(yAxis, &QValueAxis::rangeChanged, this, [this] { update(); });
+    setPlotArea(chart->plotArea());
+}
+
+void RelayMarksItem::setMarks(RelayMarks marks) {
+    m_marks = std::move(marks);
+    // Painting and hit-testing search the frames, so a level must be in order.
+    for (auto& frames : m_marks) {
+        if (!std::is_sorted(frames.begin(), frames.end())) {
+            std::sort(frames.begin(), frames.end());
+        }
+    }
+    update();
+}
+
+void RelayMarksItem::clearMarks() {
+    setMarks({});
+}
+
+void RelayMarksItem::setPlotArea(const QRectF& plotArea) {
+    prepareGeometryChange();
+    m_plotArea = plotArea;
+    update();
+}
+
+QRectF RelayMarksItem::boundingRect() const {
+    return m_plotArea;
+}
+
+QPointF RelayMarksItem::markCentre(double frame, std::size_t level) const {
+    const double xSpan = m_xAxis->max() - m_xAxis->min();
+    const double ySpan = m_yAxis->max() - m_yAxis->min();
+    if (xSpan <= 0 || ySpan <= 0) {
+        return m_plotArea.topLeft();
+    }
+    const double value = static_cast<double>(level) + 1;
+    return {m_plotArea.left() + (frame - m_xAxis->min()) * m_plotArea.width() / xSpan,
+            m_plotArea.bottom() - (value - m_yAxis->min()) * m_plotArea.height() / ySpan};
+}
+
+double RelayMarksItem::frameAtPixel(double x) const {
+    if (m_plotArea.width() <= 0) {
+        return m_xAxis->min();
+    }
+    return m_xAxis->min() +
+           (x - m_plotArea.left()) * (m_xAxis->max() - m_xAxis->min()) / m_plotArea.width();
+}
+
+std::optional<int> RelayMarksItem::frameAt(QPointF chartPos) const {
+    if (!m_plotArea.contains(chartPos)) {
+        return std::nullopt; // the marks are clipped there
+    }
+    const double first = std::floor(frameAtPixel(chartPos.x() - kHalfWidth));
+    const double last = std::ceil(frameAtPixel(chartPos.x() + kHalfWidth));
+    std::optional<int> best;
+    double bestDistance = 0;
+    for (std::size_t level = 0; level < m_marks.size(); ++level) {
+        const std::vector<int>& frames = m_marks[level];
+        if (std::abs(markCentre(0, level).y() - chartPos.y()) > kHalfHeight) {
+            continue;
+        }
+        for (auto it = std::lower_bound(frames.begin(), frames.end(), first);
+             it != frames.end() && *it <= last; ++it) {
+            const QPointF centre = markCentre(*it, level);
+            const QPointF d = centre - chartPos;
+            if (std::abs(d.x()) > kHalfWidth) {
+                continue;
+            }
+            const double distance = d.x() * d.x() + d.y() * d.y();
+            if (!best || distance < bestDistance) {
+                best = *it;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+void RelayMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (m_plotArea.isEmpty()) {
+        return;
+    }
+    painter->save();
+    painter->setClipRect(m_plotArea);
+    painter->setPen(Qt::NoPen);
+    const double first = std::floor(frameAtPixel(m_plotArea.left() - kHalfWidth));
+    const double last = std::ceil(frameAtPixel(m_plotArea.right() + kHalfWidth));
+    for (std::size_t level = 0; level < m_marks.size(); ++level) {
+        painter->setBrush(QColor(kRelayLevelSeries[level].colour));
+        const double top = std::round(markCentre(0, level).y() - kHalfHeight);
+        // Marks that touch are drawn as one band: at full view a frame is well under a pixel.
+        double runLeft = 0;
+        double runRight = 0;
+        bool inRun = false;
+        const auto flush = [&] {
+            if (inRun) {
+                const double left = std::round(runLeft);
+                painter->drawRect(QRectF(left, top, std::round(runRight) - left, 2 * kHalfHeight));
+            }
+        };
+        const std::vector<int>& frames = m_marks[level];
+        for (auto it = std::lower_bound(frames.begin(), frames.end(), first);
+             it != frames.end() && *it <= last; ++it) {
+            const double x = markCentre(*it, level).x();
+            if (inRun && x - kHalfWidth <= runRight) {
+                runRight = x + kHalfWidth;
+                continue;
+            }
+            flush();
+            runLeft = x - kHalfWidth;
+            runRight = x + kHalfWidth;
+            inRun = true;
+        }
+        flush();
+    }
+    painter->restore();
+}
+
+double roundTickStep(double span, int ticks, double minStep) {
+    double step = 1;
+    if (span > 0 && ticks > 0) {
+        const double raw = span / ticks;
+        const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+        const double mantissa = raw / magnitude;
+        const double round = mantissa < 1.5 ? 1 : mantissa < 3.5 ? 2 : mantissa < 7.5 ? 5 : 10;
+        step = round * magnitude;
+    }
+    return std::max(step, minStep);
+}
+
+void keepRoundTicks(QValueAxis* axis, int ticks, double minStep) {
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    const auto apply = [axis, ticks, minStep](qreal min, qreal max) {
+        axis->setTickInterval(roundTickStep(max - min, ticks, minStep));
+    };
+    QObject::connect(axis, &QValueAxis::rangeChanged, axis, apply);
+    apply(axis->min(), axis->max());
+}
+
+ChartZoomGuard::ChartZoomGuard(QChartView* view)
+    : QObject(view), m_view(view),
+      m_reset(new QAction(QStringLiteral("Показать весь график"), view)) {
+    m_reset->setShortcut(Qt::Key_Home);
+    m_reset->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view->addAction(m_reset);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->viewport()->installEventFilter(this);
+}
+
+bool ChartZoomGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_view->viewport()) {
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+        return true; // the context menu comes separately; QChartView would zoom out on release
+    }
+    if (mouse->button() != Qt::LeftButton) {
+        return false;
+    }
+    const QPoint pos = mouse->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressPos = pos;
+    } else if ((pos - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
+        // A hidden band makes QChartView pass the release on as a plain click.
+        if (auto* band = m_view->findChild<QRubberBand*>()) {
+            band->hide();
+        }
+    }
+    return false;
+}
+
+} // namespace valta9

@@ -1,0 +1,121 @@
+#include "views/rele_chart_page.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFrame>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "presentation/chart_data.h"
+#include "views/widgets.h"
+
+namespace valta9 {
+
+namespace {
+
+constexpr double kLastFrame = layout::kFrames - 1;
+// One level above the highest and one below the lowest, so that no band touches the frame.
+constexpr double kLevelsMin = 0;
+constexpr double kLevelsMax = kRelayLevels + 1;
+
+constexpr const char* kLabel37 = "1 - Подъем лебедкой №1    2 - Подъем лебедкой №2    3 - "
+                                 "Передвижение тележки     4 - Передвижение крана";
+constexpr const char* kLabel40 = "5 - Груз на консоли            6 - Перегрузка                   "
+                                 "7 - Блокировка захвата          8 - Блокировка спадания каната";
+
+} // namespace
+
+ReleChartPage::ReleChartPage(QWidget* parent)
+    : QWidget(parent), m_chart(new QChart), Chart_Rele(new QChartView(this)),
+      m_axisX(new QValueAxis), m_axisY(new QValueAxis), m_domainSeries(new QLineSeries) {
+    m_chart->setTitle(QString::fromUtf8(kReleChartDesignTitle));
+    fitChartToPage(m_chart);
+    m_chart->legend()->hide();
+
+    m_axisX->setObjectName(QStringLiteral("Axis_ReleFrames"));
+    m_axisX->setTitleText(QStringLiteral("Кадры"));
+    m_axisX->setLabelFormat(QStringLiteral("%d"));
+    m_axisX->setRange(0, kLastFrame);
+    keepRoundTicks(m_axisX, 10, 1);
+    m_axisY->setObjectName(QStringLiteral("Axis_ReleLevels"));
+    m_axisY->setRange(kLevelsMin, kLevelsMax);
+    m_axisY->setTickCount(static_cast<int>(kLevelsMax - kLevelsMin) + 1);
+    m_axisY->setLabelFormat(QStringLiteral("%d"));
+    m_chart->addAxis(m_axisX, Qt::AlignBottom);
+    m_chart->addAxis(m_axisY, Qt::AlignLeft);
+
+    m_domainSeries->setObjectName(QStringLiteral("Series_ReleDomain"));
+    m_chart->addSeries(m_domainSeries);
+    m_domainSeries->attachAxis(m_axisX);
+    m_domainSeries->attachAxis(m_axisY);
+    m_domainSeries->setVisible(false);
+
+    m_marks = new RelayMarksItem(m_chart, m_axisX, m_axisY);
+
+    Chart_Rele->setObjectName(QStringLiteral("Chart_Rele"));
+    Chart_Rele->setChart(m_chart);
+    // Horizontal only: the levels stay where their labels say while the frames spread out.
+    Chart_Rele->setRubberBand(QChartView::RubberBands(QChartView::HorizontalRubberBand) |
+                              QChartView::ClickThroughRubberBand);
+    Chart_Rele->viewport()->installEventFilter(this);
+    auto* zoom = new ChartZoomGuard(Chart_Rele);
+    connect(zoom->resetAction(), &QAction::triggered, this, &ReleChartPage::showWholeChart);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel5"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* legend = new QVBoxLayout(panel);
+    legend->addWidget(makeLabel(panel, "Label37", QString::fromUtf8(kLabel37)));
+    legend->addWidget(makeLabel(panel, "Label40", QString::fromUtf8(kLabel40)));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Chart_Rele, 1);
+    layout->addWidget(panel);
+}
+
+void ReleChartPage::fill(const LoadedImage& image) {
+    showWholeChart();
+    m_marks->setMarks(relayMarks(image.frames));
+    m_chart->setTitle(QString::fromStdString(
+        releChartTitle(image.service.craneNumber, image.service.recorderNumber)));
+}
+
+void ReleChartPage::clear() {
+    showWholeChart();
+    m_marks->clearMarks();
+    m_chart->setTitle(QString::fromUtf8(kReleChartDesignTitle));
+}
+
+QChart* ReleChartPage::chart() const {
+    return m_chart;
+}
+
+QChartView* ReleChartPage::chartView() const {
+    return Chart_Rele;
+}
+
+bool ReleChartPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Chart_Rele->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QPointF scenePos = Chart_Rele->mapToScene(mouse->position().toPoint());
+            if (const std::optional<int> frame =
+                    m_marks->frameAt(m_chart->mapFromScene(scenePos))) {
+                emit frameClicked(*frame);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReleChartPage::showWholeChart() {
+    m_chart->zoomReset();
+    m_axisX->setRange(0, kLastFrame);
+    m_axisY->setRange(kLevelsMin, kLevelsMax);
+}
+
+} // namespace valta9

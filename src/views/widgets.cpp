@@ -1,0 +1,48 @@
+#include "views/widgets.h"
+
+#include <QChart>
+#include <QLineEdit>
+#include <QPalette>
+
+namespace valta9 {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QLineEdit* makeField(QWidget* parent, const char* name, const QString& text, bool readOnly) {
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setReadOnly(readOnly);
+    return field;
+}
+
+Lamp::Lamp(QWidget* parent, const char* name, const QString& caption, QColor litColour)
+    : QLabel(caption, parent), m_litColour(litColour) {
+    setObjectName(QString::fromLatin1(name));
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setMargin(3);
+    setLit(false);
+}
+
+void Lamp::setLit(bool lit) {
+    m_lit = lit;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, lit ? m_litColour : QPalette().color(QPalette::Button));
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+}
+
+void fitChartToPage(QChart* chart) {
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 8, 4));
+    QFont title = chart->titleFont();
+    title.setPointSizeF(title.pointSizeF() * 0.85);
+    chart->setTitleFont(title);
+}
+
+} // namespace valta9

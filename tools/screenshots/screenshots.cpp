@@ -1,0 +1,71 @@
+// Saves a PNG of every page of the main window with a dump open, at the window's design size,
+// so that the pages can be looked at without clicking through them.
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "views/prompts.h"
+
+namespace {
+
+// Messages of the open go to standard error instead of modal boxes.
+class PrintingPrompts : public valta9::Prompts {
+public:
+    QString chooseDumpFile(QWidget*, const QString&) override { return {}; }
+    void message(QWidget*, const QString& text) override { print(text); }
+    void error(QWidget*, const QString& text) override { print(text); }
+
+private:
+    static void print(const QString& text) { QTextStream(stderr) << text.trimmed() << '\n'; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: valta9-screenshots DUMP OUT_DIR\n";
+        return 2;
+    }
+    PrintingPrompts prompts;
+    valta9::TForm_Main window(prompts);
+    window.show();
+    if (!window.openFile(args.at(1))) {
+        return 2;
+    }
+    QDir out(args.at(2));
+    if (!out.mkpath(QStringLiteral("."))) {
+        QTextStream(stderr) << "cannot create " << args.at(2) << '\n';
+        return 2;
+    }
+
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl_Main"));
+    int saved = 0;
+    for (int p = 0; p < pages->count(); ++p) {
+        pages->setCurrentIndex(p);
+        QWidget* page = pages->widget(p);
+        auto* inner = page->findChild<QTabWidget*>();
+        const int innerCount = inner != nullptr ? inner->count() : 1;
+        for (int i = 0; i < innerCount; ++i) {
+            if (inner != nullptr) {
+                inner->setCurrentIndex(i);
+            }
+            QApplication::processEvents();
+            const QString name =
+                QStringLiteral("%1-%2%3.png")
+                    .arg(++saved, 2, 10, QLatin1Char('0'))
+                    .arg(page->objectName())
+                    .arg(inner != nullptr ? QLatin1Char('-') + inner->widget(i)->objectName()
+                                          : QString());
+            if (!window.grab().save(out.filePath(name))) {
+                QTextStream(stderr) << "cannot write " << out.filePath(name) << '\n';
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
