@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "app/about_box.h"
 #include "app/help_window.h"
@@ -211,7 +212,8 @@ void TForm_Main::Menu_OpenClick() {
 
 bool TForm_Main::openFile(const QString& path) {
     auto next = std::make_unique<LoadedImage>();
-    const OpenReport report = OpenDump(path.toStdString(), *next);
+    // Through UTF-16, so that a name outside the system's code page opens on Windows too.
+    const OpenReport report = OpenDump(std::filesystem::path(path.toStdU16String()), *next);
     if (!report.opened()) {
         m_prompts.error(this, qs(report.error));
         return false;
@@ -220,8 +222,9 @@ bool TForm_Main::openFile(const QString& path) {
         m_prompts.message(this, qs(message));
     }
 
-    // The previous dump goes only now that the new one has been read.
-    ClearAll();
+    // The previous dump goes only now that the new one has been read; the selection conditions
+    // and the chart's check boxes stay as the user set them.
+    clearViews();
     m_image = std::move(next);
     const MainView view = buildMainView(*m_image, m_point);
     applyTexts(this, view.views);
@@ -238,6 +241,13 @@ bool TForm_Main::openFile(const QString& path) {
 }
 
 void TForm_Main::ClearAll() {
+    clearViews();
+    m_framePage->resetConditions();
+    m_overloadPage->resetConditions();
+    m_paramChart->resetCheckBoxes();
+}
+
+void TForm_Main::clearViews() {
     m_image = std::make_unique<LoadedImage>();
     applyTexts(this, designTimeView());
     for (QLabel* panel : m_panels) {

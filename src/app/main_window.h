@@ -48,6 +48,7 @@ protected:
 private:
     void buildMenu();
     void buildPages();
+    void clearViews();
     void showFrameInTable(int frame);
     void M_HelpClick();
     void M_AboutClick();

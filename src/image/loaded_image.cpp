@@ -78,7 +78,10 @@ OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image) {
     if (static_cast<std::uintmax_t>(in.gcount()) != wanted) {
         return failed;
     }
-    return OpenDumpBytes(bytes, static_cast<std::uintmax_t>(size), path.string(), image);
+    // UTF-8 whatever the platform's narrow encoding, so that any file name survives.
+    const std::u8string utf8 = path.u8string();
+    return OpenDumpBytes(bytes, static_cast<std::uintmax_t>(size),
+                         std::string(utf8.begin(), utf8.end()), image);
 }
 
 } // namespace valta9

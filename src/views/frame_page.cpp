@@ -165,13 +165,16 @@ void FramePage::clear() {
     ScrollBar_Cikl->setRange(0, 0);
     ScrollBar_Cikl->blockSignals(false);
     Label_O_OtbZap->setText(QStringLiteral("0000"));
+    for (Lamp* lamp : m_lamps) {
+        lamp->setLit(false);
+    }
+}
+
+void FramePage::resetConditions() {
     Edit_O_M->setText(QStringLiteral("0"));
     setThresholdColour(Qt::black);
     CheckBox_Error->setChecked(false);
     CheckBox_SLim->setChecked(false);
-    for (Lamp* lamp : m_lamps) {
-        lamp->setLit(false);
-    }
 }
 
 void FramePage::setPosition(int position) {

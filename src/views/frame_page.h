@@ -29,8 +29,10 @@ public:
 
     // After an open: the whole ring is the selection and the window shows its newest frames.
     void showRing(const LoadedImage& image, const std::string& point);
-    // Back to the design: nothing selected, conditions at their defaults, lamps unlit.
+    // Back to the design: nothing selected, lamps unlit. The conditions stay as the user set them.
     void clear();
+    // The selection conditions back to their defaults: threshold 0, both boxes clear.
+    void resetConditions();
     // Moves the window; the table is refreshed also when the position stays the same.
     void setPosition(int position);
 

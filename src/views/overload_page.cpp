@@ -130,6 +130,9 @@ void OverloadPage::clear() {
     ScrollBar_Per->setValue(0);
     ScrollBar_Per->blockSignals(false);
     Label_Per_OtbZap->setText(QStringLiteral("0000"));
+}
+
+void OverloadPage::resetConditions() {
     Edit_Per_M->setText(QStringLiteral("0"));
     Edit_Per_Data0->setText(QStringLiteral("01.01.03"));
     Edit_Per_Data1->setText(QStringLiteral("12.01.03"));

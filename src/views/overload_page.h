@@ -27,7 +27,10 @@ public:
     // After an open: the whole log, the window at its eight newest records. The labels come
     // with the rest of the window's texts.
     void showLog(const LoadedImage& image, const std::string& point);
+    // Back to the design: an empty table and count. The conditions stay as the user set them.
     void clear();
+    // The selection conditions back to their defaults.
+    void resetConditions();
     void setPosition(int position);
 
     // "Отобрать записи": false when a field holds no number or date; nothing changes then.

@@ -182,11 +182,14 @@ void ParamChartPage::clear() {
         series->clear();
     }
     m_extents = {};
+    m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));
+    showWholeChart();
+}
+
+void ParamChartPage::resetCheckBoxes() {
     for (std::size_t b = 0; b < kCheckBoxes; ++b) {
         m_boxes[b]->setChecked(kBoxStyles[b].checked);
     }
-    m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));
-    showWholeChart();
 }
 
 QChart* ParamChartPage::chart() const {

@@ -25,8 +25,10 @@ public:
 
     // Empties and refills every line from the ring, sets the title from the identification.
     void fill(const LoadedImage& image);
-    // Back to the design: no points, the design-time title, the check boxes' defaults.
+    // Back to the design: no points, the design-time title. The check boxes keep their state.
     void clear();
+    // The check boxes back to their defaults, with the lines they switch.
+    void resetCheckBoxes();
 
     [[nodiscard]] QChart* chart() const;
     [[nodiscard]] QChartView* chartView() const;

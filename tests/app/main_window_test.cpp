@@ -213,7 +213,13 @@ private slots:
     void clearAllBringsBackTheDesign() {
         QVERIFY(open(m_sample));
         find<QLineEdit>("Edit_O_M")->setText(QStringLiteral("50"));
+        find<QCheckBox>("CheckBox_GrParR")->click();
+        // Opening another dump keeps what the user chose to look for and at.
+        QVERIFY(open(m_sample));
+        QCOMPARE(text("Edit_O_M"), QStringLiteral("50"));
+        QVERIFY(find<QCheckBox>("CheckBox_GrParR")->isChecked());
         find<QAction>("Menu_Clear")->trigger();
+        QVERIFY(!find<QCheckBox>("CheckBox_GrParR")->isChecked());
         QVERIFY(!m_window->image().loaded);
         QCOMPARE(text("Edit_Name"), QStringLiteral("Неизвестен"));
         QCOMPARE(text("Edit_NKr"), QString());

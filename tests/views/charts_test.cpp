@@ -322,12 +322,17 @@ void ChartsTest::paramCheckStatesAcrossFillAndClear() {
     }
     QCOMPARE(shown, (QStringList{"Series3", "Series4", "Series18"}));
 
+    // Clearing empties the lines but leaves the boxes; only resetting them brings the defaults.
     page.clear();
+    QVERIFY(!page.findChild<QCheckBox*>(QStringLiteral("CheckBox_GrParM"))->isChecked());
+    for (QAbstractSeries* s : page.chart()->series()) {
+        QCOMPARE(qobject_cast<QLineSeries*>(s)->count(), 0);
+    }
+    page.resetCheckBoxes();
     QVERIFY(page.findChild<QCheckBox*>(QStringLiteral("CheckBox_GrParM"))->isChecked());
     QVERIFY(!page.findChild<QCheckBox*>(QStringLiteral("CheckBox_GrParR"))->isChecked());
     shown.clear();
     for (QAbstractSeries* s : page.chart()->series()) {
-        QCOMPARE(qobject_cast<QLineSeries*>(s)->count(), 0);
         if (s->isVisible()) {
             shown << s->objectName();
         }

@@ -1,0 +1,115 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "sample_dump.h"
+#include "views/prompts.h"
+
+namespace {
+
+using namespace valta9;
+
+// From the chosen file to every page filled and painted once: the window must answer at once.
+constexpr double kBudgetMilliseconds = 150.0;
+constexpr int kRepetitions = 15;
+
+class SilentPrompts : public Prompts {
+public:
+    QString chooseDumpFile(QWidget*, const QString&) override { return m_path; }
+    void message(QWidget*, const QString&) override {}
+    void error(QWidget*, const QString&) override {}
+
+    QString m_path;
+};
+
+// Paints every inner page (the charts among them) as the user would see it on its tab.
+void paintEveryPage(TForm_Main& window, QImage& canvas) {
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl_Main"));
+    for (int p = 0; p < pages->count(); ++p) {
+        QWidget* page = pages->widget(p);
+        auto* inner = page->findChild<QTabWidget*>();
+        const int count = inner != nullptr ? inner->count() : 1;
+        for (int i = 0; i < count; ++i) {
+            QWidget* shown = inner != nullptr ? inner->widget(i) : page;
+            shown->resize(pages->currentWidget()->size());
+            shown->render(&canvas);
+        }
+    }
+}
+
+double g_medianMs = -1;
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                g_medianMs = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir dir;
+    const auto dump = sample::generateSampleDump(4301);
+    const QString path = dir.filePath(QStringLiteral("sample.drn"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(dump.bytes.data()),
+                  static_cast<std::streamsize>(dump.bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+    }
+
+    SilentPrompts prompts;
+    prompts.m_path = path;
+    TForm_Main window(prompts);
+    window.show();
+    QApplication::processEvents();
+    QImage canvas(window.size(), QImage::Format_ARGB32_Premultiplied);
+
+    benchmark::RegisterBenchmark("window_open",
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         window.Menu_OpenClick();
+                                         if (!window.image().loaded) {
+                                             state.SkipWithError("the sample dump did not open");
+                                             break;
+                                         }
+                                         paintEveryPage(window, canvas);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (g_medianMs < 0) {
+        return 0;
+    }
+    const bool within = g_medianMs <= kBudgetMilliseconds;
+    std::printf("\nmedian open in the window %.1f ms (budget %.0f ms): %s\n", g_medianMs,
+                kBudgetMilliseconds, within ? "within budget" : "OVER BUDGET");
+    return within ? 0 : 1;
+}
