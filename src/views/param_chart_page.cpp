@@ -70,7 +70,7 @@ void setTextColour(QWidget* widget, QRgb colour) {
 } // namespace
 
 ParamChartPage::ParamChartPage(QWidget* parent)
-    : QWidget(parent), m_chart(new QChart), Chart_Param(new QChartView(this)),
+    : QWidget(parent), m_chart(new QChart), Chart_Param(new QChartView(m_chart, this)),
       m_axisX(new QValueAxis), m_axisY(new QValueAxis) {
     static_assert(kBoxStyles.size() == kCheckBoxes);
     m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));
@@ -108,7 +108,6 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     }
 
     Chart_Param->setObjectName(QStringLiteral("Chart_Param"));
-    Chart_Param->setChart(m_chart);
     // Without ClickThroughRubberBand the rubber band swallows the clicks on the lines.
     Chart_Param->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) |
                                QChartView::ClickThroughRubberBand);

@@ -50,7 +50,7 @@ private:
     // One y range for all lines: what the visible ones reach, with a little room.
     void updateValueRange();
 
-    QChart* m_chart;
+    QChart* m_chart; // given to the view at its construction, so it makes no chart of its own
     QChartView* Chart_Param;
     QValueAxis* m_axisX;
     QValueAxis* m_axisY;

@@ -96,6 +96,9 @@ protected:
 
 private:
     QChartView* m_view;
+    // Kept apart: the filter sees events while the view is being destroyed, when asking the
+    // view for its viewport is no longer allowed.
+    QWidget* m_viewport;
     QAction* m_reset;
     QPoint m_pressPos;
 };

@@ -28,7 +28,7 @@ constexpr const char* kLabel40 = "5 - Груз на консоли            6 
 } // namespace
 
 ReleChartPage::ReleChartPage(QWidget* parent)
-    : QWidget(parent), m_chart(new QChart), Chart_Rele(new QChartView(this)),
+    : QWidget(parent), m_chart(new QChart), Chart_Rele(new QChartView(m_chart, this)),
       m_axisX(new QValueAxis), m_axisY(new QValueAxis), m_domainSeries(new QLineSeries) {
     m_chart->setTitle(QString::fromUtf8(kReleChartDesignTitle));
     fitChartToPage(m_chart);
@@ -55,7 +55,6 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     m_marks = new RelayMarksItem(m_chart, m_axisX, m_axisY);
 
     Chart_Rele->setObjectName(QStringLiteral("Chart_Rele"));
-    Chart_Rele->setChart(m_chart);
     // Horizontal only: the levels stay where their labels say while the frames spread out.
     Chart_Rele->setRubberBand(QChartView::RubberBands(QChartView::HorizontalRubberBand) |
                               QChartView::ClickThroughRubberBand);

@@ -43,7 +43,7 @@ private:
     // A left press on the viewport is looked up among the marks before the rubber band starts.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QChart* m_chart;
+    QChart* m_chart; // given to the view at its construction, so it makes no chart of its own
     QChartView* Chart_Rele;
     QValueAxis* m_axisX;
     QValueAxis* m_axisY;
