@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "median_reporter.h"
 #include "sample_dump.h"
 #include "views/prompts.h"
 
@@ -45,23 +46,6 @@ void paintEveryPage(TForm_Main& window, QImage& canvas) {
         }
     }
 }
-
-double g_medianMs = -1;
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so that a log of the figures stays plain text.
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                g_medianMs = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -106,14 +90,15 @@ int main(int argc, char** argv) {
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
 
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (g_medianMs < 0) {
-        return 0;
+    const auto median = reporter.medians.find("window_open");
+    if (median == reporter.medians.end()) {
+        return 0; // filtered out
     }
-    const bool within = g_medianMs <= kBudgetMilliseconds;
-    std::printf("\nmedian open in the window %.1f ms (budget %.0f ms): %s\n", g_medianMs,
+    const bool within = median->second <= kBudgetMilliseconds;
+    std::printf("\nmedian open in the window %.1f ms (budget %.0f ms): %s\n", median->second,
                 kBudgetMilliseconds, within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }

@@ -178,12 +178,7 @@ void FramePage::resetConditions() {
 }
 
 void FramePage::setPosition(int position) {
-    const int bounded = std::clamp(position, ScrollBar_Cikl->minimum(), ScrollBar_Cikl->maximum());
-    if (ScrollBar_Cikl->value() == bounded) {
-        ScrollBar_CiklChange(bounded);
-    } else {
-        ScrollBar_Cikl->setValue(bounded);
-    }
+    moveScrollBar(ScrollBar_Cikl, position);
 }
 
 bool FramePage::SelectFrames() {

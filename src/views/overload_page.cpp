@@ -139,12 +139,7 @@ void OverloadPage::resetConditions() {
 }
 
 void OverloadPage::setPosition(int position) {
-    const int bounded = std::clamp(position, ScrollBar_Per->minimum(), ScrollBar_Per->maximum());
-    if (ScrollBar_Per->value() == bounded) {
-        ScrollBar_PerChange(bounded);
-    } else {
-        ScrollBar_Per->setValue(bounded);
-    }
+    moveScrollBar(ScrollBar_Per, position);
 }
 
 bool OverloadPage::SelectRecords() {

@@ -3,6 +3,8 @@
 #include <QChart>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace valta9 {
 
@@ -35,6 +37,15 @@ void Lamp::setLit(bool lit) {
     p.setColor(QPalette::Window, lit ? m_litColour : QPalette().color(QPalette::Button));
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
+}
+
+void moveScrollBar(QScrollBar* bar, int position) {
+    const int bounded = std::clamp(position, bar->minimum(), bar->maximum());
+    if (bar->value() == bounded) {
+        emit bar->valueChanged(bounded);
+    } else {
+        bar->setValue(bounded);
+    }
 }
 
 void fitChartToPage(QChart* chart) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QChart;
+class QScrollBar;
 class QLineEdit;
 class QWidget;
 
@@ -27,6 +28,10 @@ private:
     QColor m_litColour;
     bool m_lit = false;
 };
+
+// Moves a record table's scroll bar within its range. The table is shown anew also when the
+// position stays the same, which setValue() alone would not announce.
+void moveScrollBar(QScrollBar* bar, int position);
 
 // Both charts use the whole page: square corners, thin margins, and a title font a step below the
 // window's, so that the long one-line titles with both numbers fit at the design size.
