@@ -14,6 +14,7 @@ class FakePrintPrompts : public PrintPrompts {
 public:
     bool choosePrinter(QWidget*, QPrinter& printer) override {
         ++printDialogs;
+        lastPrinter = &printer;
         if (printerFile.isEmpty()) {
             return false;
         }
@@ -29,6 +30,7 @@ public:
     QString printerFile; // empty: the print dialog is cancelled
     QString pdfFile;     // empty: the file dialog is cancelled
     int printDialogs = 0;
+    QPrinter* lastPrinter = nullptr; // the printer the last print dialog was shown for
     QStringList proposedNames;
 };
 
