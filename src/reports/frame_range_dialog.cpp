@@ -40,6 +40,11 @@ TForm_Kadr1::TForm_Kadr1(Prompts& prompts, QWidget* parent)
     setObjectName(QStringLiteral("Form_Kadr1"));
     setWindowTitle(QStringLiteral("Вывод кадров на печать"));
     setFixedSize(313, 128);
+    // The positions are those of a window set in 11-pixel type; a larger default would push
+    // the words of the sentence into the fields.
+    QFont design = font();
+    design.setPixelSize(11);
+    setFont(design);
 
     // One sentence across the window: "Печатать с [0] кадра по [200] кадр".
     Label1 = place(new QLabel(QStringLiteral("Печатать с"), this), "Label1", 8, 40);

@@ -521,6 +521,16 @@ private slots:
             // Nothing sticks out of the window.
             QVERIFY2(QRect(QPoint(0, 0), dialog.size()).contains(w->geometry()), c.name);
         }
+        // The sentence reads from left to right without a word under a field.
+        QWidget* sentence[] = {dialog.findChild<QWidget*>(QStringLiteral("Label1")),
+                               dialog.findChild<QWidget*>(QStringLiteral("E_Home")),
+                               dialog.findChild<QWidget*>(QStringLiteral("Label2")),
+                               dialog.findChild<QWidget*>(QStringLiteral("E_End")),
+                               dialog.findChild<QWidget*>(QStringLiteral("Label3"))};
+        for (std::size_t i = 1; i < std::size(sentence); ++i) {
+            QVERIFY2(sentence[i - 1]->geometry().right() < sentence[i]->x(),
+                     qPrintable(sentence[i]->objectName()));
+        }
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.focusWidget()->objectName(), QStringLiteral("B_Ok"));
