@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "image/loaded_image.h"
+#include "median_reporter.h"
 #include "presentation/frame_selection.h"
 #include "presentation/frame_texts.h"
 #include "presentation/main_view.h"
@@ -74,24 +74,6 @@ void fullOpen(benchmark::State& state, const std::filesystem::path& path) {
     }
 }
 
-// Prints as usual and keeps the medians, in microseconds, for the summary line.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so that a log of the figures stays plain text.
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +102,7 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(true);
     }
 
-    MedianReporter reporter;
+    valta9::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::error_code ignored;
