@@ -72,8 +72,10 @@ void setTextColour(QWidget* widget, QRgb colour) {
 } // namespace
 
 ParamChartPage::ParamChartPage(QWidget* parent)
-    : QWidget(parent), m_chart(new QChart), Chart_Param(new QChartView(this)),
-      m_axisX(new QValueAxis), m_axisY(new QValueAxis) {
+    : QWidget(parent), m_chart(new QChart),
+      // Made with its chart: a view made empty builds a chart of its own, which setChart() would
+      // release but never free.
+      Chart_Param(new QChartView(m_chart, this)), m_axisX(new QValueAxis), m_axisY(new QValueAxis) {
     static_assert(kBoxStyles.size() == kCheckBoxes);
     m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));
     fitChartToPage(m_chart);
@@ -115,7 +117,6 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     }
 
     Chart_Param->setObjectName(QStringLiteral("Chart_Param"));
-    Chart_Param->setChart(m_chart);
     // Without ClickThroughRubberBand the rubber band swallows the clicks on the lines.
     Chart_Param->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) |
                                QChartView::ClickThroughRubberBand);

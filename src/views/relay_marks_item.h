@@ -98,6 +98,9 @@ protected:
 
 private:
     QChartView* m_view;
+    // Taken once: the filter also sees the viewport's last events while the view is being
+    // destroyed, when the view can no longer be asked for it.
+    QWidget* m_viewport;
     QAction* m_reset;
     QPoint m_pressPos;
 };

@@ -29,8 +29,11 @@ constexpr const char* kLabel40 = "5 - Груз на консоли            6 
 } // namespace
 
 ReleChartPage::ReleChartPage(QWidget* parent)
-    : QWidget(parent), m_chart(new QChart), Chart_Rele(new QChartView(this)),
-      m_axisX(new QValueAxis), m_axisY(new QValueAxis), m_domainSeries(new QLineSeries) {
+    : QWidget(parent), m_chart(new QChart),
+      // Made with its chart: a view made empty builds a chart of its own, which setChart() would
+      // release but never free.
+      Chart_Rele(new QChartView(m_chart, this)), m_axisX(new QValueAxis), m_axisY(new QValueAxis),
+      m_domainSeries(new QLineSeries) {
     m_chart->setTitle(QString::fromUtf8(kReleChartDesignTitle));
     fitChartToPage(m_chart);
     m_chart->legend()->hide();
@@ -69,7 +72,6 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     }
 
     Chart_Rele->setObjectName(QStringLiteral("Chart_Rele"));
-    Chart_Rele->setChart(m_chart);
     // Horizontal only: the levels stay where their labels say while the frames spread out.
     Chart_Rele->setRubberBand(QChartView::RubberBands(QChartView::HorizontalRubberBand) |
                               QChartView::ClickThroughRubberBand);
