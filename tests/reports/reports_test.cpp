@@ -421,7 +421,10 @@ private slots:
             widget.reset(p);
         }
         widget->resize(800, 450);
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
         const QRectF geometry = chart->geometry();
+        QVERIFY(geometry.width() > 600);
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
