@@ -16,8 +16,10 @@
 
 #include "app/about_box.h"
 #include "app/help_window.h"
+#include "app/print_commands.h"
 #include "presentation/design_view.h"
 #include "presentation/main_view.h"
+#include "reports/print_prompts.h"
 #include "views/apply_texts.h"
 #include "views/frame_page.h"
 #include "views/narabotka_page.h"
@@ -55,7 +57,7 @@ QWidget* page(QWidget* parent, const char* name, QWidget* content = nullptr) {
 
 } // namespace
 
-TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent)
+TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPrompts)
     : QMainWindow(parent), m_prompts(prompts), m_image(std::make_unique<LoadedImage>()),
       m_point(QLocale().decimalPoint().toStdString()) {
     setObjectName(QStringLiteral("Form_Main"));
@@ -63,6 +65,11 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent)
     setAcceptDrops(true);
     buildMenu();
     buildPages();
+    if (printPrompts == nullptr) {
+        m_realPrintPrompts = std::make_unique<QtPrintPrompts>();
+        printPrompts = m_realPrintPrompts.get();
+    }
+    m_printCommands = new PrintCommands(*this, m_prompts, *printPrompts);
     ClearAll();
     resize(794, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     qApp->installEventFilter(this);
@@ -94,7 +101,8 @@ void TForm_Main::buildMenu() {
     QMenu* print = file->addMenu(QStringLiteral("Печать"));
     print->setObjectName(QStringLiteral("Menu_Print"));
     print->menuAction()->setObjectName(QStringLiteral("Menu_Print"));
-    // Printing and the device transfer are not part of this version of the program yet.
+    // Disabled until PrintCommands connects them; the device transfer is not part of this
+    // version of the program yet.
     for (const auto& [name, caption] :
          {std::pair{"M_IK", "Информационная карта"}, std::pair{"M_Grf", "График параметров"},
           std::pair{"M_KZ", "График работы ДВ и ВР"}, std::pair{"M_Oper", "Оперативная информация"},

@@ -17,6 +17,8 @@ namespace valta9 {
 class FramePage;
 class OverloadPage;
 class ParamChartPage;
+class PrintCommands;
+class PrintPrompts;
 class Prompts;
 class ReleChartPage;
 class SettingsPage;
@@ -26,7 +28,9 @@ class SettingsPage;
 class TForm_Main : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm_Main(Prompts& prompts, QWidget* parent = nullptr);
+    // `printPrompts` answers the print dialogs; when null the real dialogs are shown.
+    explicit TForm_Main(Prompts& prompts, QWidget* parent = nullptr,
+                        PrintPrompts* printPrompts = nullptr);
     ~TForm_Main() override;
 
     // Opens a dump; a file that cannot be opened or is refused shows its message and changes
@@ -69,6 +73,8 @@ private:
     QProgressBar* ProgressBar_Read = nullptr;
     std::array<QLabel*, 3> m_panels{};
     QAction* Menu_Parametr_Bank0 = nullptr;
+    std::unique_ptr<PrintPrompts> m_realPrintPrompts;
+    PrintCommands* m_printCommands = nullptr;
 };
 
 } // namespace valta9

@@ -25,24 +25,26 @@ namespace {
 constexpr int kLastFrame = static_cast<int>(layout::kFrames) - 1;
 constexpr std::size_t kAlwaysShown = ~std::size_t{0};
 
+// A line is drawn in `colour`; the printed legend shows it in `legendColour`.
 struct LineStyle {
     const char* name;
     const char* title;
     QRgb colour;
+    QRgb legendColour;
     int width;
     std::size_t box; // index into kBoxStyles, or kAlwaysShown
 };
 
 // In the order of ParamLine.
 constexpr std::array<LineStyle, kParamLines> kLineStyles{{
-    {"Series1", "Предел 100%", 0xFF0000, 1, 0},
-    {"Series2", "Процент загрузки M1 (%)", 0x008000, 1, 0},
-    {"Series3", "Процент загрузки M2(т)", 0x0000FF, 1, 1},
-    {"Series4", "Груз Q1 (т.)", 0x800000, 1, 2},
-    {"Series5", "Тара Q1 (т.)", 0x000000, 1, 3},
-    {"Series16", "Груз Q2 (т.)", 0x008080, 1, 4},
-    {"Series14", "Ветер V (м/с)", 0x808000, 1, 5},
-    {"Series18", "Осевая", 0x000000, 2, kAlwaysShown},
+    {"Series1", "Предел 100%", 0xFF0000, 0xFF0000, 1, 0},
+    {"Series2", "Процент загрузки M1 (%)", 0x008000, 0x008000, 1, 0},
+    {"Series3", "Процент загрузки M2(т)", 0x0000FF, 0x0000FF, 1, 1},
+    {"Series4", "Груз Q1 (т.)", 0x800000, 0x800040, 1, 2},
+    {"Series5", "Тара Q1 (т.)", 0x000000, 0x000000, 1, 3},
+    {"Series16", "Груз Q2 (т.)", 0x008080, 0x408080, 1, 4},
+    {"Series14", "Ветер V (м/с)", 0x808000, 0x808000, 1, 5},
+    {"Series18", "Осевая", 0x000000, 0xFFFFFF, 2, kAlwaysShown},
 }};
 
 struct BoxStyle {
@@ -103,6 +105,11 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     }
     // The legend is for printing; the zero line has no business there.
     m_chart->legend()->hide();
+    for (std::size_t i = 0; i < kParamLines; ++i) {
+        for (QLegendMarker* marker : m_chart->legend()->markers(m_series[i])) {
+            marker->setBrush(QColor(kLineStyles[i].legendColour));
+        }
+    }
     for (QLegendMarker* marker : m_chart->legend()->markers(m_series[kAxis])) {
         marker->setVisible(false);
     }

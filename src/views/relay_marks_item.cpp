@@ -172,7 +172,7 @@ ChartZoomGuard::ChartZoomGuard(QChartView* view)
     m_reset->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     view->addAction(m_reset);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool ChartZoomGuard::eventFilter(QObject* watched, QEvent* event) {

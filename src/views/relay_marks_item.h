@@ -17,25 +17,27 @@ class QValueAxis;
 namespace valta9 {
 
 // What the eight levels of Chart_Rele stand for; each level is drawn as if it were a series of
-// its own, so it keeps the component name that series would have.
+// its own, so it keeps the component name that series would have. The marks are drawn in
+// `colour`; the printed legend shows the level in `legendColour`.
 struct RelayLevel {
     const char* name;
     const char* title;
     QRgb colour;
+    QRgb legendColour;
 };
 
 inline constexpr QRgb kInputMarkColour = 0x008000;
 inline constexpr QRgb kRelayMarkColour = 0xFF0000;
 
 inline constexpr std::array<RelayLevel, kRelayLevels> kRelayLevelSeries{{
-    {"Series6", "1 - Подъем груза первой лебедкой", kInputMarkColour},
-    {"Series7", "2 - Подъем груза второй лебедкой", kInputMarkColour},
-    {"Series8", "3 - Передвижение тележки", kInputMarkColour},
-    {"Series9", "4 - Передвижение крана", kInputMarkColour},
-    {"Series10", "5 - Груз на консоли", kInputMarkColour},
-    {"Series11", "6 - Перегрузка", kRelayMarkColour},
-    {"Series12", "7 - Блокировка захвата", kRelayMarkColour},
-    {"Series13", "8 - Блокировка спадания каната", kRelayMarkColour},
+    {"Series6", "1 - Подъем груза первой лебедкой", kInputMarkColour, 0xFF0000},
+    {"Series7", "2 - Подъем груза второй лебедкой", kInputMarkColour, 0x008000},
+    {"Series8", "3 - Передвижение тележки", kInputMarkColour, 0xFFFF00},
+    {"Series9", "4 - Передвижение крана", kInputMarkColour, 0x0000FF},
+    {"Series10", "5 - Груз на консоли", kInputMarkColour, 0xFFFFFF},
+    {"Series11", "6 - Перегрузка", kRelayMarkColour, 0x808080},
+    {"Series12", "7 - Блокировка захвата", kRelayMarkColour, 0xFF00FF},
+    {"Series13", "8 - Блокировка спадания каната", kRelayMarkColour, 0x008080},
 }};
 
 // Paints every mark of the relay chart in one pass over the plot area. Scatter series of 16000

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -53,6 +54,19 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     m_domainSeries->setVisible(false);
 
     m_marks = new RelayMarksItem(m_chart, m_axisX, m_axisY);
+
+    // The marks are not series, so the legend, shown only on paper, lists the levels through
+    // empty series that carry their names and colours.
+    for (const RelayLevel& level : kRelayLevelSeries) {
+        auto* entry = new QScatterSeries;
+        entry->setObjectName(QString::fromLatin1(level.name));
+        entry->setName(QString::fromUtf8(level.title));
+        m_chart->addSeries(entry);
+        entry->attachAxis(m_axisX);
+        entry->attachAxis(m_axisY);
+        entry->setColor(QColor(level.legendColour));
+        entry->setBorderColor(Qt::black);
+    }
 
     Chart_Rele->setObjectName(QStringLiteral("Chart_Rele"));
     // Horizontal only: the levels stay where their labels say while the frames spread out.

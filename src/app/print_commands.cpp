@@ -1,0 +1,143 @@
+#include "app/print_commands.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrinter>
+#include <QProgressBar>
+
+#include "app/main_window.h"
+#include "presentation/info_card.h"
+#include "reports/chart_print.h"
+#include "reports/frame_range_dialog.h"
+#include "reports/info_card_report.h"
+#include "reports/operative_sheet_report.h"
+#include "reports/overload_table_report.h"
+#include "reports/print_form.h"
+#include "reports/print_prompts.h"
+#include "views/param_chart_page.h"
+#include "views/prompts.h"
+#include "views/rele_chart_page.h"
+
+namespace valta9 {
+
+namespace {
+
+QString textOf(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        return label->text();
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        return edit->text();
+    }
+    return {};
+}
+
+// What the card copies, as the window's views hold it now. A view counts as shown by its own
+// flag, so a sentence on a page that is not in front is still printed.
+ViewTexts cardViews(const QWidget& window) {
+    const CardSources& sources = infoCardSources();
+    ViewTexts views;
+    for (const std::string& name : sources.texts) {
+        const auto* w = window.findChild<QWidget*>(QString::fromStdString(name));
+        views.text(name, textOf(w).toStdString());
+    }
+    for (const std::string& name : sources.visibility) {
+        const auto* w = window.findChild<QWidget*>(QString::fromStdString(name));
+        views.visible.emplace_back(name, w != nullptr && !w->isHidden());
+    }
+    for (const std::string& name : sources.bars) {
+        const auto* bar = window.findChild<QProgressBar*>(QString::fromStdString(name));
+        views.progress.emplace_back(name, bar != nullptr ? bar->value() : 0);
+    }
+    return views;
+}
+
+QStringList toStrings(const std::vector<std::string>& lines) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) {
+        out << QString::fromStdString(line);
+    }
+    return out;
+}
+
+} // namespace
+
+PrintCommands::PrintCommands(TForm_Main& window, Prompts& prompts, PrintPrompts& printPrompts)
+    : QObject(&window), m_window(window), m_prompts(prompts), m_printPrompts(printPrompts),
+      m_point(QLocale().decimalPoint().toStdString()) {
+    const std::pair<const char*, void (PrintCommands::*)()> commands[] = {
+        {"M_IK", &PrintCommands::M_IKClick},   {"M_Grf", &PrintCommands::M_GrfClick},
+        {"M_KZ", &PrintCommands::M_KZClick},   {"M_Oper", &PrintCommands::M_OperClick},
+        {"M_Per", &PrintCommands::M_PerClick},
+    };
+    for (const auto& [name, handler] : commands) {
+        if (auto* item = window.findChild<QAction*>(QString::fromLatin1(name))) {
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this, handler);
+        }
+    }
+}
+
+PrintCommands::~PrintCommands() = default;
+
+QString PrintCommands::viewText(const char* name) const {
+    return textOf(m_window.findChild<QWidget*>(QString::fromLatin1(name)));
+}
+
+void PrintCommands::preview(std::unique_ptr<Report> report) {
+    TForm_Print::preview(std::move(report), m_prompts, m_printPrompts, &m_window);
+}
+
+void PrintCommands::M_IKClick() {
+    preview(std::make_unique<InfoCardReport>(infoCardFromViews(cardViews(m_window))));
+}
+
+void PrintCommands::M_GrfClick() {
+    printChartOf(m_window.findChild<ParamChartPage*>()->chart(), QStringLiteral("Chart_Param"));
+}
+
+void PrintCommands::M_KZClick() {
+    printChartOf(m_window.findChild<ReleChartPage*>()->chart(), QStringLiteral("Chart_Rele"));
+}
+
+void PrintCommands::printChartOf(QChart* chart, const QString& jobName) {
+    if (!m_chartPrinter) {
+        m_chartPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    if (!m_printPrompts.choosePrinter(&m_window, *m_chartPrinter)) {
+        return;
+    }
+    if (!printChart(*chart, *m_chartPrinter, jobName)) {
+        m_prompts.error(&m_window, QStringLiteral("Не удалось напечатать график: принтер "
+                                                  "не принял задание."));
+    }
+}
+
+void PrintCommands::M_OperClick() {
+    {
+        TForm_Kadr1 dialog(m_prompts, &m_window);
+        if (dialog.exec() == QDialog::Accepted && dialog.range()) {
+            Oper_Home = dialog.range()->first;
+            Oper_End = dialog.range()->last;
+        }
+    }
+    // The sheet follows whichever way the dialog was closed.
+    const std::string crane = viewText("Edit_NKr").toStdString();
+    const std::string recorder = viewText("Edit_NRP").toStdString();
+    preview(std::make_unique<OperativeSheetReport>(
+        toStrings(operativeLines(m_window.image().frames, operRange(), m_point)),
+        QString::fromStdString(operativeTitle(crane, recorder))));
+}
+
+void PrintCommands::M_PerClick() {
+    const std::string crane = viewText("Edit_NKr").toStdString();
+    const std::string recorder = viewText("Edit_NRP").toStdString();
+    preview(std::make_unique<OverloadTableReport>(
+        overloadRows(m_window.image().overloads, m_point),
+        QString::fromStdString(overloadTableTitle(crane, recorder))));
+}
+
+} // namespace valta9

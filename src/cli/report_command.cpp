@@ -1,0 +1,178 @@
+#include "cli/report_command.h"
+
+#include <CLI/CLI.hpp>
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "cli/run_cli.h"
+#include "image/layout.h"
+#include "image/loaded_image.h"
+#include "presentation/design_view.h"
+#include "presentation/frame_selection.h"
+#include "presentation/info_card.h"
+#include "presentation/main_view.h"
+#include "presentation/print_lists.h"
+#include "reports/chart_print.h"
+#include "reports/info_card_report.h"
+#include "reports/operative_sheet_report.h"
+#include "reports/overload_table_report.h"
+#include "reports/page_canvas.h"
+#include "views/param_chart_page.h"
+#include "views/rele_chart_page.h"
+
+namespace valta9 {
+
+namespace {
+
+constexpr const char* kDefaultFirstFrame = "0";
+constexpr const char* kDefaultLastFrame = "200";
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \n");
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+// The frame range as the dialog would take it, or the reason it would refuse it.
+std::optional<FrameRange> frameRange(const ReportOptions& o, std::ostream& err) {
+    FrameRange range;
+    const std::pair<const std::string*, int*> fields[] = {{&o.from, &range.first},
+                                                          {&o.to, &range.last}};
+    for (const auto& [text, value] : fields) {
+        const std::optional<int> number = parseInteger(*text);
+        if (!number) {
+            err << "valta9-cli: " << notAnIntegerMessage(*text) << '\n';
+            return std::nullopt;
+        }
+        *value = *number;
+    }
+    if (const auto refusal = frameRangeRefusal(range, static_cast<int>(layout::kFrames))) {
+        err << "valta9-cli: " << *refusal << '\n';
+        return std::nullopt;
+    }
+    return range;
+}
+
+// The chart printed as the window prints it: the same page widget, filled from the dump.
+template <typename Page>
+bool writeChart(const LoadedImage& image, const QString& path, const QString& jobName) {
+    Page page;
+    page.fill(image);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(reportPageLayout());
+    return printChart(*page.chart(), printer, jobName) && QFileInfo(path).size() > 0;
+}
+
+bool writeReport(const ReportOptions& o, const LoadedImage& image, FrameRange range,
+                 std::string_view point) {
+    const QString path = qs(o.output);
+    if (o.kind == "chart-param") {
+        return writeChart<ParamChartPage>(image, path, QStringLiteral("Chart_Param"));
+    }
+    if (o.kind == "chart-rele") {
+        return writeChart<ReleChartPage>(image, path, QStringLiteral("Chart_Rele"));
+    }
+    // The window's views after an open: the design, then what the open wrote over it.
+    ViewTexts views = designTimeView();
+    views.append(buildMainView(image, point).views);
+    InfoCard card = infoCardFromViews(views);
+    std::unique_ptr<Report> report;
+    if (o.kind == "card") {
+        report = std::make_unique<InfoCardReport>(std::move(card));
+    } else if (o.kind == "operative") {
+        QStringList lines;
+        for (const std::string& line : operativeLines(image.frames, range, point)) {
+            lines << qs(line);
+        }
+        report = std::make_unique<OperativeSheetReport>(
+            std::move(lines), qs(operativeTitle(card.craneNumber, card.recorderNumber)));
+    } else {
+        report = std::make_unique<OverloadTableReport>(
+            overloadRows(image.overloads, point),
+            qs(overloadTableTitle(card.craneNumber, card.recorderNumber)));
+    }
+    return writeReportPdf(*report, path);
+}
+
+} // namespace
+
+CLI::App* addReportCommand(CLI::App& app, ReportOptions& o) {
+    auto* command = app.add_subcommand(
+        "report", "Отчет в PDF, как его печатает окно: информационная карта, оперативная "
+                  "информация, перегрузки, графики");
+    command
+        ->add_option("KIND", o.kind,
+                     "card - информационная карта, operative - оперативная информация, "
+                     "overloads - перегрузки, chart-param и chart-rele - графики")
+        ->required()
+        ->check(CLI::IsMember({"card", "operative", "overloads", "chart-param", "chart-rele"}));
+    command->add_option("FILE", o.file, "Файл дампа РП (*.drn)")->required();
+    command->add_option("-o,--output", o.output, "Файл PDF, в который записать отчет")->required();
+    command->add_option("--from", o.from, "Оперативная информация: первый кадр (0 по умолчанию)");
+    command->add_option("--to", o.to, "Оперативная информация: последний кадр (200 по умолчанию)");
+    command->add_option("--decimal-point", o.decimalPoint,
+                        "Десятичный разделитель в текстах (по умолчанию из локали пользователя)");
+    return command;
+}
+
+int runReport(const ReportOptions& o, std::ostream&, std::ostream& err,
+              const LocaleEnvironment& locale) {
+    FrameRange range;
+    if (o.kind == "operative") {
+        ReportOptions withDefaults = o;
+        withDefaults.from = o.from.empty() ? kDefaultFirstFrame : o.from;
+        withDefaults.to = o.to.empty() ? kDefaultLastFrame : o.to;
+        const auto taken = frameRange(withDefaults, err);
+        if (!taken) {
+            return kExitFailure;
+        }
+        range = *taken;
+    } else if (!o.from.empty() || !o.to.empty()) {
+        err << "valta9-cli: --from и --to задают кадры только для отчета operative\n";
+        return kExitFailure;
+    }
+    const std::string point = o.decimalPoint.empty() ? decimalPointFor(locale) : o.decimalPoint;
+
+    auto image = std::make_unique<LoadedImage>();
+    const OpenReport opened = OpenDump(o.file, *image);
+    if (!opened.opened()) {
+        err << "valta9-cli: " << o.file << ": " << trimmed(opened.error) << '\n';
+        return kExitFailure;
+    }
+
+    // Qt's notes on the surroundings (no runtime folder, a platform without windows) mean
+    // nothing to the tool's user; its errors still come through.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) {
+                std::fprintf(stderr, "valta9-cli: %s\n", qPrintable(text));
+            }
+        });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    // Pages are drawn by the window's own code, which needs an application but no display.
+    std::optional<QApplication> app;
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "valta9-cli";
+        static char* argv[] = {name, nullptr};
+        app.emplace(argc, argv);
+    }
+    if (!writeReport(o, *image, range, point)) {
+        err << "valta9-cli: не удалось записать " << o.output << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace valta9

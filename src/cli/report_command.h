@@ -1,0 +1,31 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "cli/decimal_point.h"
+
+namespace CLI {
+class App;
+}
+
+namespace valta9 {
+
+struct ReportOptions {
+    std::string kind; // card, operative, overloads, chart-param or chart-rele
+    std::string file;
+    std::string output;
+    std::string from; // first and last frame of the operative sheet, as typed
+    std::string to;
+    std::string decimalPoint;
+};
+
+// Adds "report KIND FILE -o OUT.pdf [--from N --to M]" to `app`; null where the tool is built
+// without the reports.
+CLI::App* addReportCommand(CLI::App& app, ReportOptions& options);
+
+// Writes the report as the window would print it, without a display. Returns the exit code.
+int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
+              const LocaleEnvironment& locale);
+
+} // namespace valta9

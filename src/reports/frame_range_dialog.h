@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+#include "presentation/print_lists.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace valta9 {
+
+class Prompts;
+
+// "Вывод кадров на печать": the first and the last frame of the operative-information sheet.
+// "Ok" takes the range only when both fields hold whole numbers, the first below the last and
+// both in the ring; otherwise it says why and the dialog stays open. "Отмена" and the window's
+// close button take nothing. A new dialog opens with "0" and "200" whatever was taken before.
+class TForm_Kadr1 : public QDialog {
+    Q_OBJECT
+public:
+    TForm_Kadr1(Prompts& prompts, QWidget* parent);
+
+    // The range "Ok" took, or nothing while no range was taken.
+    [[nodiscard]] std::optional<FrameRange> range() const { return m_range; }
+
+    void B_OkClick();
+    void B_CancelClick();
+
+protected:
+    // Neither button is the default or the cancel button: Enter presses only a button that has
+    // the focus, and Escape does nothing.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Prompts& m_prompts;
+    std::optional<FrameRange> m_range;
+    QLabel* Label1;
+    QLineEdit* E_Home;
+    QLabel* Label2;
+    QLineEdit* E_End;
+    QLabel* Label3;
+    QPushButton* B_Ok;
+    QPushButton* B_Cancel;
+};
+
+} // namespace valta9

@@ -1,0 +1,82 @@
+#include "reports/operative_sheet_report.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "presentation/print_lists.h"
+#include "reports/page_canvas.h"
+
+namespace valta9 {
+
+namespace {
+
+constexpr double kHeaderHeight = 6.6;
+constexpr double kCaptionTop = 2.1;
+constexpr double kFooterHeight = 10.6;
+constexpr double kFooterTop = kPageHeightMm - kFooterHeight;
+constexpr double kFooterRuleUnits = 2;
+// The least room between a value that overruns its column and the next one.
+constexpr double kOverrunGap = 1.5;
+
+// One line at the columns' tab stops; what runs past the page's right edge is cut off there.
+void tabbedLine(const PageCanvas& canvas, const QFont& font, double top, double height,
+                const QString& line) {
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    double end = 0;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const auto stop = static_cast<std::size_t>(i);
+        double left = stop < OperativeSheetReport::kTabStops.size()
+                          ? OperativeSheetReport::kTabStops[stop]
+                          : end + kOverrunGap;
+        if (i > 0) {
+            left = std::max(left, end + kOverrunGap);
+        }
+        if (left >= kPageWidthMm) {
+            break;
+        }
+        canvas.fittedText(QRectF(left, top, kPageWidthMm - left, height), font,
+                          Qt::AlignLeft | Qt::AlignTop, fields[i]);
+        end = left + canvas.textWidth(font, fields[i]);
+    }
+}
+
+} // namespace
+
+OperativeSheetReport::OperativeSheetReport(QStringList lines, QString title)
+    : m_lines(std::move(lines)), m_title(std::move(title)) {}
+
+QString OperativeSheetReport::title() const {
+    return QStringLiteral("Оперативная информация");
+}
+
+int OperativeSheetReport::linesPerPage(const PageCanvas& canvas) const {
+    const double room = kFooterTop - kHeaderHeight;
+    return std::max(1, static_cast<int>(std::floor(room / canvas.lineHeight(reportFont(10)))));
+}
+
+int OperativeSheetReport::pageCount(const PageCanvas& canvas) const {
+    const int perPage = linesPerPage(canvas);
+    return std::max<int>(1, static_cast<int>((m_lines.size() + perPage - 1) / perPage));
+}
+
+void OperativeSheetReport::paintPage(const PageCanvas& canvas, int page) const {
+    const QFont font = reportFont(10);
+    const double pitch = canvas.lineHeight(font);
+    tabbedLine(canvas, font, kCaptionTop, pitch, QString::fromStdString(operativeCaptionLine()));
+
+    const int perPage = linesPerPage(canvas);
+    const qsizetype first = static_cast<qsizetype>(page) * perPage;
+    const qsizetype last = std::min<qsizetype>(m_lines.size(), first + perPage);
+    for (qsizetype i = first; i < last; ++i) {
+        tabbedLine(canvas, font, kHeaderHeight + static_cast<double>(i - first) * pitch, pitch,
+                   m_lines[i]);
+    }
+
+    canvas.line({0, kFooterTop}, {kPageWidthMm, kFooterTop}, kFooterRuleUnits);
+    canvas.fittedText(QRectF(1.1, kFooterTop + 1.1, kPageWidthMm - 1.1, 5),
+                      reportFont(10, true, true), Qt::AlignLeft | Qt::AlignTop, m_title);
+    canvas.pageNumber(kFooterTop + 5.6, page + 1);
+}
+
+} // namespace valta9

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "reports/report.h"
+
+namespace valta9 {
+
+// The operative-information sheet: one line per frame under the column captions, which repeat
+// at the top of every page, and the sheet's title with the page number at the foot of each page.
+class OperativeSheetReport : public Report {
+public:
+    // `lines` are the tab-separated frame lines, `title` the text of the page footer.
+    OperativeSheetReport(QStringList lines, QString title);
+
+    [[nodiscard]] QString title() const override;
+    [[nodiscard]] int pageCount(const PageCanvas& canvas) const override;
+    void paintPage(const PageCanvas& canvas, int page) const override;
+
+    [[nodiscard]] int linesPerPage(const PageCanvas& canvas) const;
+    [[nodiscard]] const QStringList& lines() const { return m_lines; }
+
+    // Left edges of the twelve columns in millimetres; together they fit the portrait page.
+    static constexpr std::array<double, 12> kTabStops{0,    10.5, 22.0,  35.5,  49.0,  62.5,
+                                                      76.0, 89.5, 109.5, 129.5, 138.0, 148.0};
+
+private:
+    QStringList m_lines;
+    QString m_title;
+};
+
+} // namespace valta9

@@ -1,0 +1,63 @@
+#include "reports/print_form.h"
+
+#include <QAction>
+#include <QPrinter>
+#include <QToolBar>
+
+#include "reports/page_canvas.h"
+#include "reports/print_prompts.h"
+#include "views/prompts.h"
+
+namespace valta9 {
+
+namespace {
+
+// Fine enough that the pages break where they do in a saved PDF.
+constexpr int kPreviewResolution = 1200;
+
+} // namespace
+
+TForm_Print::TForm_Print(std::unique_ptr<Report> report, Prompts& prompts,
+                         PrintPrompts& printPrompts, QWidget* parent)
+    : QPrintPreviewDialog(parent), m_report(std::move(report)), m_prompts(prompts),
+      m_printPrompts(printPrompts),
+      m_savePdf(new QAction(QStringLiteral("Сохранить в PDF..."), this)) {
+    setObjectName(QStringLiteral("Form_Print"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(m_report->title());
+    printer()->setResolution(kPreviewResolution);
+    printer()->setPageLayout(reportPageLayout());
+    printer()->setDocName(m_report->title());
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { renderReport(*m_report, *printer); });
+
+    m_savePdf->setObjectName(QStringLiteral("Action_SavePdf"));
+    if (auto* toolbar = findChild<QToolBar*>()) {
+        toolbar->addSeparator();
+        toolbar->addAction(m_savePdf);
+    } else {
+        addAction(m_savePdf);
+    }
+    connect(m_savePdf, &QAction::triggered, this, &TForm_Print::SavePdfClick);
+}
+
+TForm_Print* TForm_Print::preview(std::unique_ptr<Report> report, Prompts& prompts,
+                                  PrintPrompts& printPrompts, QWidget* parent) {
+    auto* form = new TForm_Print(std::move(report), prompts, printPrompts, parent);
+    form->setWindowModality(Qt::NonModal);
+    form->show();
+    return form;
+}
+
+void TForm_Print::SavePdfClick() {
+    const QString path =
+        m_printPrompts.choosePdfFile(this, m_report->title() + QStringLiteral(".pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!writeReportPdf(*m_report, path)) {
+        m_prompts.error(this, QStringLiteral("Не удалось записать файл %1").arg(path));
+    }
+}
+
+} // namespace valta9

@@ -1,0 +1,57 @@
+#include "reports/report.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+
+#include "reports/page_canvas.h"
+
+namespace valta9 {
+
+namespace {
+
+// Pages `first` to `last`, counted from 1; 0 for `last` means to the end.
+bool renderPages(const Report& report, QPagedPaintDevice& device, int first, int last) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    const PageCanvas canvas(painter);
+    const int count = report.pageCount(canvas);
+    const int from = std::max(first, 1);
+    const int to = last > 0 ? std::min(last, count) : count;
+    for (int page = from; page <= to; ++page) {
+        if (page > from) {
+            device.newPage();
+        }
+        painter.save();
+        report.paintPage(canvas, page - 1);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+} // namespace
+
+bool renderReport(const Report& report, QPagedPaintDevice& device) {
+    return renderPages(report, device, 1, 0);
+}
+
+bool renderReport(const Report& report, QPrinter& printer) {
+    if (printer.printRange() == QPrinter::PageRange) {
+        return renderPages(report, printer, printer.fromPage(), printer.toPage());
+    }
+    return renderPages(report, printer, 1, 0);
+}
+
+bool writeReportPdf(const Report& report, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageLayout(reportPageLayout());
+    writer.setTitle(report.title());
+    writer.setCreator(QStringLiteral("valta9"));
+    return renderReport(report, writer) && QFileInfo(path).size() > 0;
+}
+
+} // namespace valta9
