@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/json_output.h"
+#include "cli/read_command.h"
 #include "cli/summary.h"
 #include "image/loaded_image.h"
 #include "presentation/frame_selection.h"
@@ -60,12 +61,18 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     selectCommand->add_flag("--limits", criteria.limitsOnly,
                             "Только кадры, где сработало ограничение");
 
+    ReadOptions read;
+    const CLI::App* readCommand = addReadCommand(app, read);
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e, out, err);
         return code == 0 ? kExitOk : kExitFailure;
+    }
+    if (readCommand->parsed()) {
+        return runRead(read, err);
     }
 
     const CommonOptions& chosen =

@@ -72,6 +72,10 @@ struct TotalCase {
     bool matches;
 };
 
+void PrintTo(const TotalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TotalCheck : public CaptureTest, public ::testing::WithParamInterface<TotalCase> {};
 
 TEST_P(TotalCheck, AddsTheFirst264191BytesThroughTheTemporaryFile) {

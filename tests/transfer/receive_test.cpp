@@ -84,6 +84,10 @@ struct CounterCase {
     std::size_t readCount;
 };
 
+void PrintTo(const CounterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadCounter : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(ReadCounter, CountsEveryReadRequestAndJudgesByIt) {
@@ -138,6 +142,10 @@ struct ScanCase {
     std::map<std::string, std::string> line;
     const char* found; // empty: no device
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PortScan : public ::testing::TestWithParam<ScanCase> {};
 
