@@ -3,7 +3,9 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/operator_dialog.h"
 #include "app/qt_prompts.h"
+#include "app/transfer_command.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
 
     valta9::QtPrompts prompts;
     valta9::TForm_Main window(prompts);
+    valta9::TForm_saver saver(valta9::OperatorFields::of(window), &window);
+    valta9::TransferCommand transfer(window, saver, prompts);
+    window.setTransferCommand(&transfer);
     window.show();
 
     // A dump named on the command line is opened once the window stands.

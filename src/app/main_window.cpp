@@ -15,6 +15,7 @@
 
 #include "app/about_box.h"
 #include "app/help_window.h"
+#include "app/transfer_command.h"
 #include "presentation/design_view.h"
 #include "presentation/main_view.h"
 #include "views/apply_texts.h"
@@ -93,15 +94,17 @@ void TForm_Main::buildMenu() {
     QMenu* print = file->addMenu(QStringLiteral("Печать"));
     print->setObjectName(QStringLiteral("Menu_Print"));
     print->menuAction()->setObjectName(QStringLiteral("Menu_Print"));
-    // Printing and the device transfer are not part of this version of the program yet.
+    // Printing is not part of this version of the program yet.
     for (const auto& [name, caption] :
          {std::pair{"M_IK", "Информационная карта"}, std::pair{"M_Grf", "График параметров"},
           std::pair{"M_KZ", "График работы ДВ и ВР"}, std::pair{"M_Oper", "Оперативная информация"},
           std::pair{"M_Per", "Перегрузки"}}) {
         item(print, name, QString::fromUtf8(caption))->setEnabled(false);
     }
-    item(file, "Menu_DOREN4", QStringLiteral("Считать ДОРЕН-4"), QKeySequence(Qt::CTRL | Qt::Key_E))
-        ->setEnabled(false);
+    Menu_DOREN4 = item(file, "Menu_DOREN4", QStringLiteral("Считать ДОРЕН-4"),
+                       QKeySequence(Qt::CTRL | Qt::Key_E));
+    Menu_DOREN4->setEnabled(false);
+    connect(Menu_DOREN4, &QAction::triggered, this, &TForm_Main::Menu_DOREN4Click);
 
     QAction* hiddenSeparator = file->addSeparator();
     hiddenSeparator->setObjectName(QStringLiteral("Menu_R1"));
@@ -253,6 +256,17 @@ void TForm_Main::ClearAll() {
 
 void TForm_Main::Chart_ParamClickSeries(int frame) {
     showFrameInTable(frame);
+}
+
+void TForm_Main::Menu_DOREN4Click() {
+    if (m_transfer != nullptr) {
+        m_transfer->Menu_DOREN4Click();
+    }
+}
+
+void TForm_Main::setTransferCommand(TransferCommand* command) {
+    m_transfer = command;
+    Menu_DOREN4->setEnabled(command != nullptr);
 }
 
 void TForm_Main::showFrameInTable(int frame) {

@@ -20,6 +20,7 @@ class ParamChartPage;
 class Prompts;
 class ReleChartPage;
 class SettingsPage;
+class TransferCommand;
 
 // The main window: its pages, menu and status bar, and the commands that fill them from the
 // one loaded dump it owns.
@@ -39,6 +40,9 @@ public:
     void Menu_OpenClick();
     void ClearAll();
     void Chart_ParamClickSeries(int frame);
+    void Menu_DOREN4Click();
+    // The reading command comes once Form_saver, created after the window, exists.
+    void setTransferCommand(TransferCommand* command);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +72,8 @@ private:
     QProgressBar* ProgressBar_Read = nullptr;
     std::array<QLabel*, 3> m_panels{};
     QAction* Menu_Parametr_Bank0 = nullptr;
+    QAction* Menu_DOREN4 = nullptr;
+    TransferCommand* m_transfer = nullptr;
 };
 
 } // namespace valta9
