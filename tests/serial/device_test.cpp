@@ -107,8 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "StopsAfter1000Bytes", {"--stop-after", "1000"}, Outcome::Failed, 1001, 1001, false},
         FaultCase{"AnswersButSendsNothing", {"--stop-after", "0"}, Outcome::Failed, 1, 1, false},
-        FaultCase{
-            "HangsUpMidStream", {"--hang-up-after", "100000"}, Outcome::Failed, 1, 100001, false},
+        FaultCase{"HangsUpMidStream",
+                  {"--hang-up-after", "100000"},
+                  Outcome::Failed,
+                  100001,
+                  100001,
+                  false},
         FaultCase{"WrongAnswer", {"--garbage"}, Outcome::NoDevice, 0, 0, false},
         FaultCase{"NeverAnswers", {"--silent"}, Outcome::NoDevice, 0, 0, false}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -158,8 +159,16 @@ int main(int argc, char** argv) {
             stream(master, bytes, o.rate);
             std::fprintf(stderr, "valta9-doren4-sim: передано %zu байт\n", bytes.size());
             if (o.hangUpAfter >= 0) {
-                // Time for the reader to take what was sent, then the line goes down.
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                // The line goes down once the reader has taken what was sent, so that the
+                // break comes at a known byte: nothing left unread for 100 ms, 10 s at most.
+                // The kernel moves bytes to the terminal in steps, so one empty look is not
+                // enough.
+                int quiet = 0;
+                for (int look = 0; look < 1000 && quiet < 10; ++look) {
+                    int unread = 0;
+                    quiet = ::ioctl(slave, FIONREAD, &unread) != 0 || unread == 0 ? quiet + 1 : 0;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
                 ::close(slave);
                 ::close(master);
                 return 0;
