@@ -108,7 +108,10 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     }
 
     Chart_Param->setObjectName(QStringLiteral("Chart_Param"));
+    // The view gives up the chart it made for itself rather than deleting it.
+    QChart* initial = Chart_Param->chart();
     Chart_Param->setChart(m_chart);
+    delete initial;
     // Without ClickThroughRubberBand the rubber band swallows the clicks on the lines.
     Chart_Param->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) |
                                QChartView::ClickThroughRubberBand);

@@ -166,17 +166,17 @@ void keepRoundTicks(QValueAxis* axis, int ticks, double minStep) {
 }
 
 ChartZoomGuard::ChartZoomGuard(QChartView* view)
-    : QObject(view), m_view(view),
+    : QObject(view), m_view(view), m_viewport(view->viewport()),
       m_reset(new QAction(QStringLiteral("Показать весь график"), view)) {
     m_reset->setShortcut(Qt::Key_Home);
     m_reset->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     view->addAction(m_reset);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool ChartZoomGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_view->viewport()) {
+    if (watched != m_viewport) {
         return false;
     }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) {

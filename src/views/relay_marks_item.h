@@ -96,6 +96,9 @@ protected:
 
 private:
     QChartView* m_view;
+    // Compared by address only: the filter still sees events while the view is destroyed,
+    // when the view's own functions may no longer be called.
+    QWidget* m_viewport;
     QAction* m_reset;
     QPoint m_pressPos;
 };

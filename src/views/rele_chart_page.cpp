@@ -55,7 +55,10 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     m_marks = new RelayMarksItem(m_chart, m_axisX, m_axisY);
 
     Chart_Rele->setObjectName(QStringLiteral("Chart_Rele"));
+    // The view gives up the chart it made for itself rather than deleting it.
+    QChart* initial = Chart_Rele->chart();
     Chart_Rele->setChart(m_chart);
+    delete initial;
     // Horizontal only: the levels stay where their labels say while the frames spread out.
     Chart_Rele->setRubberBand(QChartView::RubberBands(QChartView::HorizontalRubberBand) |
                               QChartView::ClickThroughRubberBand);
