@@ -15,6 +15,7 @@
 #include "serial/qt_serial_port.h"
 #include "serial/system_ports.h"
 #include "transfer/dump_writer.h"
+#include "transfer/file_io.h"
 #include "transfer/reading_date.h"
 #include "transfer/texts.h"
 #include "views/prompts.h"
@@ -189,7 +190,7 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
             return;
         }
         setStatusText(target);
-        const std::string problem = writer.begin(target.toStdString(), image);
+        const std::string problem = writer.begin(target.toStdU16String(), image);
         if (problem.empty()) {
             break;
         }
@@ -208,7 +209,7 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
 
     // The image is still in memory: a dump that cannot be finished here goes elsewhere.
     std::string problem = writer.finish(tail);
-    QString target = qs(writer.target().string());
+    QString target = qs(transfer::displayPath(writer.target()));
     while (!problem.empty()) {
         m_prompts.error(&m_window, chooseAgain(problem));
         target = m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), target);
@@ -217,7 +218,7 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
             return;
         }
         setStatusText(target);
-        problem = transfer::writeDump(target.toStdString(), image, tail);
+        problem = transfer::writeDump(target.toStdU16String(), image, tail);
     }
 }
 

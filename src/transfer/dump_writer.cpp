@@ -4,7 +4,7 @@
 #include <random>
 #include <system_error>
 
-#include "transfer/file_errors.h"
+#include "transfer/file_io.h"
 
 namespace valta9::transfer {
 
@@ -21,7 +21,7 @@ std::FILE* createBeside(const std::filesystem::path& target, std::filesystem::pa
         partial = target;
         partial += suffix;
         errno = 0;
-        if (std::FILE* file = std::fopen(partial.string().c_str(), "wbx")) {
+        if (std::FILE* file = openFile(partial, "wbx")) {
             return file;
         }
         error = errno;
@@ -96,7 +96,7 @@ void DumpWriter::abandon() {
 
 std::string DumpWriter::fail(const char* what, int error) {
     abandon();
-    return std::string("Не удалось ") + what + " файл " + m_target.string() + ": " +
+    return std::string("Не удалось ") + what + " файл " + displayPath(m_target) + ": " +
            fileErrorReason(error) + ".";
 }
 

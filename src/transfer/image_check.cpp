@@ -9,7 +9,7 @@
 #include "image/bytes.h"
 #include "image/checksum.h"
 #include "image/layout.h"
-#include "transfer/file_errors.h"
+#include "transfer/file_io.h"
 #include "transfer/texts.h"
 
 namespace valta9::transfer {
@@ -22,7 +22,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string problem(const char* verb, const std::filesystem::path& file, int error) {
-    return std::string("Не удалось ") + verb + " временный файл " + file.string() + " (" +
+    return std::string("Не удалось ") + verb + " временный файл " + displayPath(file) + " (" +
            fileErrorReason(error) + "). Контрольная сумма рассчитана по принятым данным.";
 }
 
@@ -30,7 +30,7 @@ std::string problem(const char* verb, const std::filesystem::path& file, int err
 bool writeImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
                 ProgressFollower& progress, int& error) {
     errno = 0;
-    std::FILE* raw = std::fopen(path.string().c_str(), "wb");
+    std::FILE* raw = openFile(path, "wb");
     if (raw == nullptr) {
         error = errno;
         return false;
@@ -53,7 +53,7 @@ bool writeImage(const std::filesystem::path& path, std::span<const std::uint8_t>
 bool readBack(const std::filesystem::path& path, std::vector<std::uint8_t>& covered,
               std::uint32_t& stored, int& error) {
     errno = 0;
-    File file(std::fopen(path.string().c_str(), "rb"));
+    File file(openFile(path, "rb"));
     if (!file) {
         error = errno;
         return false;

@@ -1,9 +1,24 @@
-#include "transfer/file_errors.h"
+#include "transfer/file_io.h"
 
 #include <cerrno>
 #include <system_error>
 
 namespace valta9::transfer {
+
+std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+    // The narrow functions would take the path in the ANSI code page.
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return ::_wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::string displayPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 std::string fileErrorReason(int error) {
     switch (error) {
