@@ -28,6 +28,9 @@ public:
     QString chooseDumpFile(QWidget*, const QString&) override { return m_path; }
     void message(QWidget*, const QString&) override {}
     void error(QWidget*, const QString&) override {}
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    void information(QWidget*, const QString&) override {}
+    void runModal(QDialog&) override {}
 
     QString m_path;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into build-bench/ and runs them: one full open of the sample
 # dump beside the time merely to read it, the open command in the window with every page
-# painted, and the operative sheet of all 2048 frames written to PDF. Any further arguments go to
-# each benchmark (e.g. --benchmark_repetitions=5). Fails when a median is over its budget.
+# painted, the operative sheet of all 2048 frames written to PDF, and one full reception from the
+# device simulator. Any further arguments go to each benchmark (e.g.
+# --benchmark_repetitions=5). Fails when a median is over its budget.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-bench
@@ -10,9 +11,11 @@ dir=build-bench
 # 105329), which -Werror would turn into a failed build.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict \
     -DVALTA9_TESTS=OFF -DVALTA9_BENCH=ON -DVALTA9_GUI=ON >/dev/null
-cmake --build "$dir" --target valta9-open-benchmark valta9-window-benchmark valta9-report-benchmark
+cmake --build "$dir" --target valta9-open-benchmark valta9-window-benchmark \
+    valta9-report-benchmark valta9-transfer-benchmark
 status=0
 "$dir/valta9-open-benchmark" "$@" || status=1
 "$dir/valta9-window-benchmark" "$@" || status=1
 "$dir/valta9-report-benchmark" "$@" || status=1
+"$dir/valta9-transfer-benchmark" "$@" || status=1
 exit "$status"

@@ -17,6 +17,7 @@
 #include "app/about_box.h"
 #include "app/help_window.h"
 #include "app/print_commands.h"
+#include "app/transfer_command.h"
 #include "presentation/design_view.h"
 #include "presentation/main_view.h"
 #include "reports/print_prompts.h"
@@ -101,16 +102,17 @@ void TForm_Main::buildMenu() {
     QMenu* print = file->addMenu(QStringLiteral("Печать"));
     print->setObjectName(QStringLiteral("Menu_Print"));
     print->menuAction()->setObjectName(QStringLiteral("Menu_Print"));
-    // Disabled until PrintCommands connects them; the device transfer is not part of this
-    // version of the program yet.
+    // Disabled until PrintCommands connects them.
     for (const auto& [name, caption] :
          {std::pair{"M_IK", "Информационная карта"}, std::pair{"M_Grf", "График параметров"},
           std::pair{"M_KZ", "График работы ДВ и ВР"}, std::pair{"M_Oper", "Оперативная информация"},
           std::pair{"M_Per", "Перегрузки"}}) {
         item(print, name, QString::fromUtf8(caption))->setEnabled(false);
     }
-    item(file, "Menu_DOREN4", QStringLiteral("Считать ДОРЕН-4"), QKeySequence(Qt::CTRL | Qt::Key_E))
-        ->setEnabled(false);
+    Menu_DOREN4 = item(file, "Menu_DOREN4", QStringLiteral("Считать ДОРЕН-4"),
+                       QKeySequence(Qt::CTRL | Qt::Key_E));
+    Menu_DOREN4->setEnabled(false);
+    connect(Menu_DOREN4, &QAction::triggered, this, &TForm_Main::Menu_DOREN4Click);
 
     QAction* hiddenSeparator = file->addSeparator();
     hiddenSeparator->setObjectName(QStringLiteral("Menu_R1"));
@@ -271,6 +273,17 @@ void TForm_Main::clearViews() {
 
 void TForm_Main::Chart_ParamClickSeries(int frame) {
     showFrameInTable(frame);
+}
+
+void TForm_Main::Menu_DOREN4Click() {
+    if (m_transfer != nullptr) {
+        m_transfer->Menu_DOREN4Click();
+    }
+}
+
+void TForm_Main::setTransferCommand(TransferCommand* command) {
+    m_transfer = command;
+    Menu_DOREN4->setEnabled(command != nullptr);
 }
 
 void TForm_Main::showFrameInTable(int frame) {

@@ -22,6 +22,7 @@ class PrintPrompts;
 class Prompts;
 class ReleChartPage;
 class SettingsPage;
+class TransferCommand;
 
 // The main window: its pages, menu and status bar, and the commands that fill them from the
 // one loaded dump it owns.
@@ -43,6 +44,9 @@ public:
     void Menu_OpenClick();
     void ClearAll();
     void Chart_ParamClickSeries(int frame);
+    void Menu_DOREN4Click();
+    // The reading command comes once Form_saver, created after the window, exists.
+    void setTransferCommand(TransferCommand* command);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +79,8 @@ private:
     QAction* Menu_Parametr_Bank0 = nullptr;
     std::unique_ptr<PrintPrompts> m_realPrintPrompts;
     PrintCommands* m_printCommands = nullptr;
+    QAction* Menu_DOREN4 = nullptr;
+    TransferCommand* m_transfer = nullptr;
 };
 
 } // namespace valta9

@@ -7,9 +7,17 @@
 
 namespace valta9 {
 
+namespace {
+
+// The dumps' folder beside the working folder when there is one, else the working folder.
+QString startFolder(const QString& folder) {
+    return QDir(folder).exists() ? QDir(folder).absolutePath() : QDir::currentPath();
+}
+
+} // namespace
+
 QString QtPrompts::chooseDumpFile(QWidget* parent, const QString& folder) {
-    // The dumps' folder beside the working folder when there is one, else the working folder.
-    const QString start = QDir(folder).exists() ? QDir(folder).absolutePath() : QDir::currentPath();
+    const QString start = startFolder(folder);
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), start,
                                         QStringLiteral("Бинарные (*.drn);;Все файлы (*)"));
 }
@@ -24,6 +32,28 @@ void QtPrompts::error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);
     box.exec();
+}
+
+QString QtPrompts::chooseSaveFile(QWidget* parent, const QString& folder,
+                                  const QString& proposedName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(
+        {QStringLiteral("Информация БТП (*.drn)"), QStringLiteral("Все файлы (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    dialog.setDirectory(startFolder(folder));
+    dialog.selectFile(proposedName);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+void QtPrompts::information(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void QtPrompts::runModal(QDialog& dialog) {
+    dialog.exec();
 }
 
 } // namespace valta9

@@ -6,6 +6,7 @@
 
 #include "cli/json_output.h"
 #include "cli/report_command.h"
+#include "cli/read_command.h"
 #include "cli/summary.h"
 #include "image/loaded_image.h"
 #include "presentation/frame_selection.h"
@@ -63,6 +64,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     ReportOptions reportOptions;
     CLI::App* reportCommand = addReportCommand(app, reportOptions);
+    ReadOptions read;
+    const CLI::App* readCommand = addReadCommand(app, read);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -73,6 +76,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (reportCommand != nullptr && reportCommand->parsed()) {
         return runReport(reportOptions, out, err, locale);
+    }
+    if (readCommand->parsed()) {
+        return runRead(read, err);
     }
 
     const CommonOptions& chosen =

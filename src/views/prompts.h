@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace valta9 {
@@ -18,6 +19,14 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // An error box with one OK button: files that cannot be opened, texts that are not numbers.
     virtual void error(QWidget* parent, const QString& text) = 0;
+
+    // The file to save a read dump in, `proposedName` offered; empty when the user cancels.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& folder,
+                                   const QString& proposedName) = 0;
+    // An information box with one OK button.
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // Shows a dialog of the program's own modally and returns once it has closed.
+    virtual void runModal(QDialog& dialog) = 0;
 };
 
 } // namespace valta9

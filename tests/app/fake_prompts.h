@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -9,10 +11,11 @@
 
 namespace valta9::test {
 
-// Records every message the window shows and answers the open dialog from a queue.
+// Records every message the window shows, answers the open and save dialogs from queues and
+// lets a test act in a modal dialog of the program's own.
 class FakePrompts : public Prompts {
 public:
-    enum class Kind { Message, Error };
+    enum class Kind { Message, Error, Information };
 
     QString chooseDumpFile(QWidget*, const QString& folder) override {
         folders.push_back(folder);
@@ -22,6 +25,21 @@ public:
         shown.emplace_back(Kind::Message, text);
     }
     void error(QWidget*, const QString& text) override { shown.emplace_back(Kind::Error, text); }
+    QString chooseSaveFile(QWidget*, const QString& folder, const QString& proposed) override {
+        saveFolders.push_back(folder);
+        proposals.push_back(proposed);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    void information(QWidget*, const QString& text) override {
+        shown.emplace_back(Kind::Information, text);
+    }
+    // Without `onModal` the dialog is left as if closed by its close box.
+    void runModal(QDialog& dialog) override {
+        ++modals;
+        if (onModal) {
+            onModal(dialog);
+        }
+    }
 
     [[nodiscard]] QStringList texts() const {
         QStringList out;
@@ -33,6 +51,11 @@ public:
 
     QStringList answers;
     QStringList folders;
+    QStringList saveAnswers;
+    QStringList saveFolders;
+    QStringList proposals;
+    int modals = 0;
+    std::function<void(QDialog&)> onModal;
     std::vector<std::pair<Kind, QString>> shown;
 };
 

@@ -17,6 +17,9 @@ public:
     QString chooseDumpFile(QWidget*, const QString&) override { return {}; }
     void message(QWidget*, const QString& text) override { print(text); }
     void error(QWidget*, const QString& text) override { print(text); }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    void information(QWidget*, const QString& text) override { print(text); }
+    void runModal(QDialog&) override {}
 
 private:
     static void print(const QString& text) { QTextStream(stderr) << text.trimmed() << '\n'; }

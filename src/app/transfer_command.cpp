@@ -1,0 +1,286 @@
+#include "app/transfer_command.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QThread>
+#include <chrono>
+
+#include "image/operator_info.h"
+#include "serial/qt_serial_port.h"
+#include "serial/system_ports.h"
+#include "transfer/dump_writer.h"
+#include "transfer/file_io.h"
+#include "transfer/reading_date.h"
+#include "transfer/texts.h"
+#include "views/prompts.h"
+#include "views/widgets.h"
+
+namespace valta9 {
+
+namespace {
+
+using transfer::ReceiveResult;
+using transfer::StatusColour;
+namespace texts = transfer::texts;
+
+constexpr const char* kDumpFolder = "bin_prm";
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Carries the stages from the reading thread to the window, in order, as queued calls.
+class QueuedObserver : public transfer::TransferObserver {
+public:
+    QueuedObserver(QObject* receiver, QLabel* text, QProgressBar* progress,
+                   std::function<void(StatusColour)> colour)
+        : m_receiver(receiver), m_text(text), m_progress(progress), m_colour(std::move(colour)) {}
+
+    void statusText(const std::string& text) override {
+        post([label = m_text, t = qs(text)] { label->setText(t); });
+    }
+    void statusColour(StatusColour colour) override {
+        post([set = m_colour, colour] { set(colour); });
+    }
+    void progressVisible(bool visible) override {
+        post([bar = m_progress, visible] { bar->setVisible(visible); });
+    }
+    void progressPosition(int position) override {
+        post([bar = m_progress, position] { bar->setValue(position); });
+    }
+
+private:
+    template <typename F> void post(F call) {
+        QMetaObject::invokeMethod(m_receiver, std::move(call), Qt::QueuedConnection);
+    }
+
+    QObject* m_receiver;
+    QLabel* m_text;
+    QProgressBar* m_progress;
+    std::function<void(StatusColour)> m_colour;
+};
+
+QString chooseAgain(const std::string& problem) {
+    return qs(problem) + QStringLiteral("\nВыберите другое место для сохранения.");
+}
+
+} // namespace
+
+TransferSetup takePortArguments(QStringList& args) {
+    std::vector<std::string> ports;
+    for (qsizetype i = 1; i + 1 < args.size();) {
+        if (args.at(i) == QLatin1String("--port")) {
+            ports.push_back(args.at(i + 1).toStdString());
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    TransferSetup setup;
+    if (!ports.empty()) {
+        setup.portNames = [ports] { return ports; };
+    }
+    return setup;
+}
+
+TransferCommand::TransferCommand(QMainWindow& window, TForm_saver& saver, Prompts& prompts,
+                                 TransferSetup setup)
+    : m_window(window), m_saver(saver), m_prompts(prompts), m_setup(std::move(setup)),
+      m_fields(OperatorFields::of(window)), m_statusBar(window.statusBar()),
+      m_statusText(m_statusBar->findChild<QLabel*>(QStringLiteral("StatusBar_Main_Panel1"))),
+      m_versionPanel(m_statusBar->findChild<QLabel*>(QStringLiteral("StatusBar_Main_Panel2"))),
+      m_progress(window.findChild<QProgressBar*>(QStringLiteral("ProgressBar_Read"))) {
+    if (!m_setup.portNames) {
+        m_setup.portNames = systemPortNames;
+    }
+    m_cancel = new QPushButton(QStringLiteral("Прервать"), m_statusBar);
+    m_cancel->setObjectName(QStringLiteral("Button_StopRead"));
+    m_cancel->setToolTip(QStringLiteral("Прервать считывание (Esc)"));
+    m_cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancel->hide();
+    m_statusBar->addPermanentWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &TransferCommand::cancel);
+}
+
+TransferCommand::~TransferCommand() {
+    if (m_thread != nullptr) {
+        m_stop.request_stop();
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void TransferCommand::Menu_DOREN4Click() {
+    if (running()) {
+        return;
+    }
+    m_date = qs(transfer::readingDate(std::chrono::system_clock::now()));
+    m_fields.Edit_DataSch->setText(m_date);
+    lockCommands(true);
+    showCancel(true);
+
+    m_stop = std::stop_source();
+    m_reading = {};
+    auto observer = std::make_shared<QueuedObserver>(
+        this, m_statusText, m_progress, [this](StatusColour c) { setStatusColour(c); });
+    m_thread = QThread::create([this, observer, names = m_setup.portNames(),
+                                temp = m_setup.tempFile, stop = m_stop.get_token()] {
+        // The port is made, used and closed in this thread only.
+        QtSerialPort port;
+        m_reading = transfer::readDevice(port, names, *observer, temp, stop);
+    });
+    connect(m_thread, &QThread::finished, this, &TransferCommand::afterReading);
+    m_thread->start();
+}
+
+void TransferCommand::cancel() {
+    if (running()) {
+        m_cancel->setEnabled(false);
+        m_stop.request_stop();
+    }
+}
+
+void TransferCommand::afterReading() {
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    showCancel(false);
+
+    const ReceiveResult& reception = m_reading.reception;
+    switch (reception.outcome) {
+    case ReceiveResult::Outcome::NoDevice:
+        m_prompts.message(&m_window, qs(texts::kDeviceNotFound));
+        break;
+    case ReceiveResult::Outcome::Failed:
+        m_prompts.information(&m_window, qs(texts::readInterrupted(reception.readCount)));
+        break;
+    case ReceiveResult::Outcome::Cancelled:
+        break;
+    case ReceiveResult::Outcome::Received:
+        if (!m_reading.total.tempFileProblem.empty()) {
+            m_prompts.message(&m_window, qs(m_reading.total.tempFileProblem));
+        }
+        if (!m_reading.total.matches) {
+            m_prompts.message(&m_window, qs(texts::kTotalMismatch));
+            setStatusText(qs(texts::kReadSucceeded));
+        }
+        save(m_reading.image());
+        break;
+    }
+    m_reading = {};
+    lockCommands(false);
+    emit finished();
+}
+
+void TransferCommand::save(std::span<const std::uint8_t> image) {
+    m_progress->setValue(0);
+    transfer::DumpWriter writer;
+    QString proposal = m_date;
+    for (;;) {
+        const QString target =
+            m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), proposal);
+        if (target.isEmpty()) {
+            notSaved();
+            return;
+        }
+        setStatusText(target);
+        const std::string problem = writer.begin(target.toStdU16String(), image);
+        if (problem.empty()) {
+            break;
+        }
+        m_prompts.error(&m_window, chooseAgain(problem));
+        proposal = target;
+    }
+    m_progress->setValue(0);
+    m_progress->hide();
+
+    m_saver.setDate(m_fields.Edit_DataSch->text());
+    m_prompts.runModal(m_saver);
+    const auto text = [](const QLineEdit* field) { return field->text().toStdString(); };
+    const std::vector<std::uint8_t> tail =
+        EncodeOperatorTail(OperatorInfo{text(m_fields.Edit_Name), text(m_fields.Edit_NUd),
+                                        text(m_fields.Edit_Org), text(m_fields.Edit_DataSch)});
+
+    // The image is still in memory: a dump that cannot be finished here goes elsewhere.
+    std::string problem = writer.finish(tail);
+    QString target = qs(transfer::displayPath(writer.target()));
+    while (!problem.empty()) {
+        m_prompts.error(&m_window, chooseAgain(problem));
+        target = m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), target);
+        if (target.isEmpty()) {
+            notSaved();
+            return;
+        }
+        setStatusText(target);
+        problem = transfer::writeDump(target.toStdU16String(), image, tail);
+    }
+}
+
+void TransferCommand::notSaved() {
+    setStatusText(qs(texts::kNotSaved));
+    m_progress->setValue(0);
+    m_progress->hide();
+}
+
+void TransferCommand::setStatusText(const QString& text) {
+    m_statusText->setText(text);
+}
+
+void TransferCommand::setStatusColour(StatusColour colour) {
+    QColor fill = QApplication::palette().color(QPalette::Button);
+    switch (colour) {
+    case StatusColour::ButtonFace:
+        break;
+    case StatusColour::Red:
+        fill = kRed;
+        break;
+    case StatusColour::Yellow:
+        fill = QColor(0xFF, 0xFF, 0x00);
+        break;
+    case StatusColour::Green:
+        fill = kLime;
+        break;
+    }
+    QPalette p = m_statusBar->palette();
+    p.setColor(QPalette::Window, fill);
+    m_statusBar->setPalette(p);
+    m_statusBar->setAutoFillBackground(true);
+}
+
+void TransferCommand::showCancel(bool shown) {
+    // The button stands in for the version panel, so that the stage texts keep their room.
+    m_cancel->setEnabled(shown);
+    m_cancel->setVisible(shown);
+    if (m_versionPanel != nullptr) {
+        m_versionPanel->setVisible(!shown);
+    }
+}
+
+void TransferCommand::lockCommands(bool locked) {
+    if (locked) {
+        m_locked.clear();
+        for (QAction* action : m_window.actions()) {
+            m_locked.emplace_back(action, action->isEnabled());
+            action->setEnabled(false);
+        }
+        // A dropped file would open over the stages in the status bar.
+        m_acceptedDrops = m_window.acceptDrops();
+        m_window.setAcceptDrops(false);
+        return;
+    }
+    for (const auto& [action, enabled] : m_locked) {
+        if (action) {
+            action->setEnabled(enabled);
+        }
+    }
+    m_locked.clear();
+    m_window.setAcceptDrops(m_acceptedDrops);
+}
+
+} // namespace valta9

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/operator_dialog.h"
+#include "transfer/read_device.h"
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QThread;
+
+namespace valta9 {
+
+class Prompts;
+
+struct TransferSetup {
+    // The ports to try, asked afresh at every transfer.
+    std::function<std::vector<std::string>()> portNames;
+    // The file the total is checked through, in the working folder.
+    std::filesystem::path tempFile = "temp.bin";
+};
+
+// "--port NAME" pairs taken out of the program's arguments: the ports to try instead of the
+// system's, such as the pseudo-terminal of the device simulator, which the system does not list.
+[[nodiscard]] TransferSetup takePortArguments(QStringList& args);
+
+// "Считать ДОРЕН-4": the device is found and read on a thread of its own while the window
+// shows the stages; then the total is announced, the dump saved where the user says, the
+// operator asked and the tail written. A cancel button in the status bar stops the reading
+// with the port restored and nothing written; every other command waits meanwhile.
+class TransferCommand : public QObject {
+    Q_OBJECT
+public:
+    TransferCommand(QMainWindow& window, TForm_saver& saver, Prompts& prompts,
+                    TransferSetup setup = {});
+    ~TransferCommand() override;
+
+    void Menu_DOREN4Click();
+    void cancel();
+    [[nodiscard]] bool running() const { return m_thread != nullptr; }
+
+signals:
+    // The command has ended, whatever its outcome.
+    void finished();
+
+private:
+    void afterReading();
+    void save(std::span<const std::uint8_t> image);
+    void notSaved();
+    void setStatusText(const QString& text);
+    void setStatusColour(transfer::StatusColour colour);
+    void lockCommands(bool locked);
+    void showCancel(bool shown);
+
+    QMainWindow& m_window;
+    TForm_saver& m_saver;
+    Prompts& m_prompts;
+    TransferSetup m_setup;
+    OperatorFields m_fields;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusText = nullptr;
+    QLabel* m_versionPanel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
+
+    QThread* m_thread = nullptr;
+    std::stop_source m_stop;
+    transfer::DeviceReading m_reading; // written by the thread, read once it has finished
+    QString m_date;
+    std::vector<std::pair<QPointer<QAction>, bool>> m_locked;
+    bool m_acceptedDrops = false;
+};
+
+} // namespace valta9

@@ -1,0 +1,104 @@
+#include "cli/read_command.h"
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <chrono>
+#include <memory>
+
+#include "cli/run_cli.h"
+#include "image/operator_info.h"
+#include "serial/qt_serial_port.h"
+#include "serial/system_ports.h"
+#include "transfer/dump_writer.h"
+#include "transfer/read_device.h"
+#include "transfer/reading_date.h"
+#include "transfer/texts.h"
+
+namespace valta9 {
+
+namespace {
+
+using transfer::ReceiveResult;
+namespace texts = transfer::texts;
+
+// The status bar's texts, one line each; colours and the progress bar have no place here.
+class StageLines : public transfer::TransferObserver {
+public:
+    explicit StageLines(std::ostream& err) : m_err(err) {}
+    void statusText(const std::string& text) override { m_err << text << std::endl; }
+
+private:
+    std::ostream& m_err;
+};
+
+std::string withoutLeadingSpace(const std::string& text) {
+    const auto first = text.find_first_not_of(" \n");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+} // namespace
+
+CLI::App* addReadCommand(CLI::App& app, ReadOptions& options) {
+    auto* read = app.add_subcommand(
+        "read", "Считать память РП с устройства ДОРЕН-4 и сохранить дамп с данными оператора");
+    read->add_option("--port", options.ports,
+                     "Порт устройства; можно повторять, порты опрашиваются по порядку "
+                     "(по умолчанию все последовательные порты системы)")
+        ->allow_extra_args(false);
+    read->add_option("-o,--output", options.output, "Файл дампа (*.drn)")->required();
+    read->add_option("--name", options.name, "Информацию считал")->capture_default_str();
+    read->add_option("--cert", options.certificate, "Удостоверение №")->capture_default_str();
+    read->add_option("--org", options.organisation, "Организация")->capture_default_str();
+    read->add_option("--date", options.date,
+                     "Дата считывания (по умолчанию текущие дата и время, дд.мм.гг чч-мм)");
+    return read;
+}
+
+int runRead(const ReadOptions& options, std::ostream& err) {
+    // QSerialPort needs an event dispatcher in its thread; the other commands need no Qt.
+    std::unique_ptr<QCoreApplication> qt;
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "valta9-cli";
+        static char* argv[] = {name, nullptr};
+        qt = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    const std::string date =
+        options.date.value_or(transfer::readingDate(std::chrono::system_clock::now()));
+    const std::vector<std::string> ports =
+        options.ports.empty() ? systemPortNames() : options.ports;
+    StageLines stages(err);
+    QtSerialPort port;
+    const transfer::DeviceReading reading = transfer::readDevice(port, ports, stages, "temp.bin");
+
+    switch (reading.reception.outcome) {
+    case ReceiveResult::Outcome::NoDevice:
+        return kExitNoDevice;
+    case ReceiveResult::Outcome::Failed:
+        err << withoutLeadingSpace(texts::readInterrupted(reading.reception.readCount)) << '\n';
+        return kExitFailure;
+    case ReceiveResult::Outcome::Cancelled:
+        return kExitFailure;
+    case ReceiveResult::Outcome::Received:
+        break;
+    }
+    if (!reading.total.tempFileProblem.empty()) {
+        err << reading.total.tempFileProblem << '\n';
+    }
+    if (!reading.total.matches) {
+        err << texts::kTotalMismatch << '\n' << texts::kReadSucceeded << '\n';
+    }
+
+    const auto tail = EncodeOperatorTail(
+        OperatorInfo{options.name, options.certificate, options.organisation, date});
+    const std::string problem = transfer::writeDump(options.output, reading.image(), tail);
+    if (!problem.empty()) {
+        err << problem << '\n' << texts::kNotSaved << '\n';
+        return kExitFailure;
+    }
+    err << "Дамп сохранен: " << options.output << '\n';
+    return reading.total.matches ? kExitOk : kExitTotalMismatch;
+}
+
+} // namespace valta9

@@ -1,0 +1,22 @@
+#include "serial/system_ports.h"
+
+#include <QSerialPortInfo>
+
+#include "transfer/port_names.h"
+
+namespace valta9 {
+
+std::vector<std::string> systemPortNames() {
+#ifdef Q_OS_WIN
+    return transfer::windowsPortNames();
+#else
+    std::vector<std::string> names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        names.push_back(info.systemLocation().toStdString());
+    }
+    transfer::sortPortNames(names);
+    return names;
+#endif
+}
+
+} // namespace valta9

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stop_token>
+#include <string>
+
+#include "transfer/image_check.h"
+#include "transfer/receive.h"
+
+namespace valta9::transfer {
+
+// Everything of a transfer that needs no answer from the user: the search, the reception and
+// the check of the total through the temporary file.
+struct DeviceReading {
+    ReceiveResult reception;
+    TotalCheck total; // set when the image was received
+
+    [[nodiscard]] bool received() const {
+        return reception.outcome == ReceiveResult::Outcome::Received;
+    }
+    // The image as the dump file holds it: the first 270337 bytes of the receive buffer.
+    [[nodiscard]] std::span<const std::uint8_t> image() const;
+};
+
+[[nodiscard]] DeviceReading readDevice(SerialPort& port, std::span<const std::string> portNames,
+                                       TransferObserver& observer,
+                                       const std::filesystem::path& tempFile,
+                                       std::stop_token stop = {});
+
+} // namespace valta9::transfer

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "transfer/serial_port.h"
+#include "transfer/transfer_observer.h"
+
+namespace valta9::transfer {
+
+// Room for the image and a little more; a device that sends past it is cut off.
+inline constexpr std::size_t kReceiveBufferSize = 270400;
+// A read counter at or below this means the stream broke off before the image's last byte.
+inline constexpr std::size_t kBrokenOffCount = 0x42000;
+
+inline constexpr LineSettings kDeviceLine{115200, 8, Parity::Even, StopBits::Two};
+
+struct ReceiveResult {
+    enum class Outcome { NoDevice, Failed, Cancelled, Received };
+
+    Outcome outcome = Outcome::NoDevice;
+    std::string port; // the port the device answered on
+    // One per read request, the final one that returned nothing included: the bytes received
+    // plus one after a stream that ended in silence; 0 when the request could not be sent.
+    std::size_t readCount = 0;
+    // kReceiveBufferSize bytes in arrival order, zero where nothing arrived; empty until the
+    // device is found.
+    std::vector<std::uint8_t> buffer;
+};
+
+// Finds the device on the first port of `portNames` that answers the handshake and receives
+// the memory image from it. Every port opened is restored and closed before this returns.
+// A stop request ends the search or the reception at the next byte.
+[[nodiscard]] ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNames,
+                                         TransferObserver& observer, std::stop_token stop = {});
+
+} // namespace valta9::transfer
