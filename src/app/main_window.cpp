@@ -179,7 +179,9 @@ void TForm_Main::buildPages() {
 
     ProgressBar_Read = new QProgressBar(central);
     ProgressBar_Read->setObjectName(QStringLiteral("ProgressBar_Read"));
-    ProgressBar_Read->setRange(0, 10);
+    // The transfer moves it one step per 2700 bytes, so a whole image of 270337 bytes fills it;
+    // with the design's range of 10 it would stand full after the first tenth.
+    ProgressBar_Read->setRange(0, 100);
     ProgressBar_Read->setTextVisible(false);
     ProgressBar_Read->setMaximumHeight(14);
     ProgressBar_Read->hide();

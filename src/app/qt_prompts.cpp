@@ -40,7 +40,8 @@ QString QtPrompts::chooseSaveFile(QWidget* parent, const QString& folder,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(
         {QStringLiteral("Информация БТП (*.drn)"), QStringLiteral("Все файлы (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    // The extension the open dialog lists, so that a dump saved under a plain name is found.
+    dialog.setDefaultSuffix(QStringLiteral("drn"));
     dialog.setDirectory(startFolder(folder));
     dialog.selectFile(proposedName);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

@@ -181,7 +181,9 @@ void TransferCommand::afterReading() {
 void TransferCommand::save(std::span<const std::uint8_t> image) {
     m_progress->setValue(0);
     transfer::DumpWriter writer;
-    QString proposal = m_date;
+    // With the extension the dump is listed by the open dialog's filter; the date alone would
+    // pass for a name with the extension "03 11-56".
+    QString proposal = m_date + QStringLiteral(".drn");
     for (;;) {
         const QString target =
             m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), proposal);

@@ -115,6 +115,8 @@ private slots:
         QCOMPARE(text("Label_KNag"), QStringLiteral("0"));
         QCOMPARE(find<QProgressBar>("CGauge_70")->value(), 55);
         QVERIFY(!find<QProgressBar>("ProgressBar_Read")->isVisibleTo(m_window.get()));
+        // One step per 2700 bytes: the last byte of the image reaches the end, not a tenth of it.
+        QCOMPARE(find<QProgressBar>("ProgressBar_Read")->maximum(), 270336 / 2700);
         const std::pair<const char*, QKeySequence> shortcuts[] = {
             {"Menu_Open", QKeySequence(QStringLiteral("Ctrl+O"))},
             {"Menu_Clear", QKeySequence(QStringLiteral("Ctrl+W"))},

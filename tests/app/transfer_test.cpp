@@ -169,7 +169,7 @@ private slots:
         QVERIFY(done.wait(20000));
 
         QCOMPARE(m_prompts->texts(), QStringList());
-        QCOMPARE(m_prompts->proposals, QStringList{date});
+        QCOMPARE(m_prompts->proposals, QStringList{date + QStringLiteral(".drn")});
         QCOMPARE(m_prompts->saveFolders, QStringList{QStringLiteral("bin_prm")});
         QCOMPARE(m_prompts->modals, 1);
         QCOMPARE(m_window->statusText(1), target);
