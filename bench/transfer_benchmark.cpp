@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "median_reporter.h"
 #include "sample_dump.h"
 #include "serial/qt_serial_port.h"
 #include "transfer/read_device.h"
@@ -47,22 +48,6 @@ void fullReception(benchmark::State& state, const Setup& setup) {
     }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                median = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median = -1;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +84,7 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     simulator.kill();
@@ -107,13 +92,14 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 
-    if (reporter.median < 0) {
+    const auto found = reporter.medians.find(kName);
+    if (found == reporter.medians.end()) {
         return 0; // filtered out: nothing to hold against the budget
     }
-    const bool within = reporter.median <= kReceptionBudgetMilliseconds;
+    const bool within = found->second <= kReceptionBudgetMilliseconds;
     std::printf("\nmedian full reception %.0f ms, of which 950 ms are the protocol's own waits "
                 "(budget %.0f ms): %s\n",
-                reporter.median, kReceptionBudgetMilliseconds,
+                found->second, kReceptionBudgetMilliseconds,
                 within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }

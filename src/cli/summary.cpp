@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "presentation/load_bands.h"
 #include "presentation/main_view.h"
 #include "presentation/overload_texts.h"
 
@@ -23,11 +24,6 @@ std::string padded(std::string_view text, std::size_t width) {
     }
     return out;
 }
-
-constexpr const char* kBandCaptions[] = {
-    "M < 10%",         "10% < M < 20%",   "20% < M < 30%",   "30% < M < 40%",   "40% < M < 50%",
-    "50% < M < 60%",   "60% < M < 70%",   "70% < M < 80%",   "80% < M < 90%",   "90% < M < 100%",
-    "100% < M < 110%", "110% < M < 120%", "120% < M < 130%", "130% < M < 140%", "140% < M "};
 
 class Writer {
 public:
@@ -74,7 +70,7 @@ void writeLoadBands(Writer& w, const LoadedImage& image) {
            "Диаграмма циклов, лебедка №1");
     for (std::size_t band = 0; band < 15; ++band) {
         const int percent = image.duty.barPercent[band];
-        w.line(padded(kBandCaptions[band], 18) +
+        w.line(padded(kLoadBandCaptions[band], 18) +
                padded(std::to_string(image.service.workingCycles[band]), 13) +
                padded(std::to_string(image.service.relativeCycles[band]), 13) + bar(percent) + " " +
                std::to_string(percent) + "%");

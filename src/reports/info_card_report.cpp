@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <array>
 
+#include "presentation/load_bands.h"
 #include "reports/page_canvas.h"
 
 namespace valta9 {
@@ -51,14 +52,6 @@ constexpr std::array<const char*, kLoadBands> kBandCaptions{
     "0% < M < 10%",    "10% < M < 20%",   "20% < M < 30%",   "30% < M < 40%",   "40% < M < 50%",
     "50% < M < 60%",   "60% < M < 70%",   "70% < M < 80%",   "80% < M < 90%",   "90% < M < 100%",
     "100% < M < 110%", "110% < M < 120%", "120% < M < 130%", "130% < M < 140%", "140% < M"};
-
-// Green up to 90 %, yellow below the rated load, red above it.
-QColor barColour(std::size_t row) {
-    if (row < 9) {
-        return QColor(0x00, 0x80, 0x00);
-    }
-    return row == 9 ? QColor(0xFF, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00);
-}
 
 double rowTop(std::size_t row) {
     return kFirstRowTop + kRowPitch * static_cast<double>(row);
@@ -196,7 +189,7 @@ void InfoCardReport::paintLoadTable(const PageCanvas& canvas) const {
         canvas.text(cell(kBands), regular, Qt::AlignCenter, QString::fromUtf8(kBandCaptions[row]));
         canvas.frame(barFrame(row), 0);
         if (m_card.barPercent[row] > 0) {
-            canvas.fill(bar(row), barColour(row));
+            canvas.fill(bar(row), QColor(loadBandColour(row)));
         }
         canvas.fittedText(cell(kWinch1), bold, Qt::AlignCenter, qs(m_card.winch1Cycles[row]));
         canvas.fittedText(cell(kWinch2), bold, Qt::AlignCenter, qs(m_card.winch2Cycles[row]));
