@@ -6,7 +6,11 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "app/about_box.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
+#include "app/operator_dialog.h"
+#include "reports/frame_range_dialog.h"
 #include "views/prompts.h"
 
 namespace {
@@ -69,6 +73,25 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+
+    // The dialogs, each as it first comes up.
+    valta9::TForm_saver saver(valta9::OperatorFields::of(window), &window);
+    saver.setDate(QStringLiteral("15.04.03 11-56"));
+    valta9::TAboutBox about(&window);
+    valta9::TForm_Kadr1 range(prompts, &window);
+    valta9::HelpWindow help(&window);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&about, &saver, &range, &help}) {
+        dialog->show();
+        QApplication::processEvents();
+        const QString name = QStringLiteral("%1-%2.png")
+                                 .arg(++saved, 2, 10, QLatin1Char('0'))
+                                 .arg(dialog->objectName());
+        if (!dialog->grab().save(out.filePath(name))) {
+            QTextStream(stderr) << "cannot write " << out.filePath(name) << '\n';
+            return 1;
+        }
+        dialog->hide();
     }
     return 0;
 }
