@@ -84,14 +84,9 @@ int main(int argc, char** argv) {
     const auto dump = sample::generateSampleDump(4301);
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("valta9-bench-" + std::to_string(getpid()) + ".drn");
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(dump.bytes.data()),
-                  static_cast<std::streamsize>(dump.bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 2;
-        }
+    if (!sample::writeFile(path, dump.bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 2;
     }
 
     for (const auto& [name, fn] : {std::pair{kReadName, &readFile}, {kOpenName, &fullOpen}}) {

@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -60,9 +59,10 @@ int main(int argc, char** argv) {
                      ("valta9-transfer-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto dump = sample::generateSampleDump(4301);
-    std::ofstream(dir / "sample.drn", std::ios::binary)
-        .write(reinterpret_cast<const char*>(dump.bytes.data()),
-               static_cast<std::streamsize>(dump.bytes.size()));
+    if (!sample::writeFile(dir / "sample.drn", dump.bytes)) {
+        std::fprintf(stderr, "cannot write the sample dump in %s\n", dir.c_str());
+        return 2;
+    }
 
     QProcess simulator;
     simulator.start(QStringLiteral(VALTA9_SIM_PATH),

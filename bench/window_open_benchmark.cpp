@@ -5,7 +5,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -60,14 +59,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const auto dump = sample::generateSampleDump(4301);
     const QString path = dir.filePath(QStringLiteral("sample.drn"));
-    {
-        std::ofstream out(path.toStdString(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(dump.bytes.data()),
-                  static_cast<std::streamsize>(dump.bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 2;
-        }
+    if (!sample::writeFile(path.toStdU16String(), dump.bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 2;
     }
 
     SilentPrompts prompts;

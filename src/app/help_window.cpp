@@ -1,7 +1,6 @@
 #include "app/help_window.h"
 
 #include <QDialogButtonBox>
-#include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -87,17 +86,6 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(text);
     layout->addWidget(buttons);
     resize(640, 560);
-}
-
-void HelpWindow::showHelp(QWidget* parent) {
-    static QPointer<HelpWindow> open;
-    if (open.isNull()) {
-        open = new HelpWindow(parent);
-        open->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    open->show();
-    open->raise();
-    open->activateWindow();
 }
 
 } // namespace valta9

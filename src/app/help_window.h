@@ -9,8 +9,6 @@ class HelpWindow : public QDialog {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
-    // Shows the help beside the window, one help window at a time.
-    static void showHelp(QWidget* parent);
 };
 
 } // namespace valta9

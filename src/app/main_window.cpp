@@ -35,8 +35,6 @@ namespace valta9 {
 
 namespace {
 
-constexpr const char* kDumpFolder = "bin_prm";
-
 QTabWidget* pageControl(QWidget* parent, const char* name, QTabWidget::TabPosition position) {
     auto* tabs = new QTabWidget(parent);
     tabs->setObjectName(QString::fromLatin1(name));
@@ -326,7 +324,14 @@ void TForm_Main::dropEvent(QDropEvent* event) {
 }
 
 void TForm_Main::M_HelpClick() {
-    HelpWindow::showHelp(this);
+    // One help window at a time, beside the main window; it frees itself when closed.
+    if (m_help.isNull()) {
+        m_help = new HelpWindow(this);
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void TForm_Main::M_AboutClick() {

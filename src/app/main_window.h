@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ class QTabWidget;
 namespace valta9 {
 
 class FramePage;
+class HelpWindow;
 class OverloadPage;
 class ParamChartPage;
 class PrintCommands;
@@ -40,6 +42,8 @@ public:
 
     [[nodiscard]] const LoadedImage& image() const { return *m_image; }
     [[nodiscard]] QString statusText(int panel) const;
+    // The decimal separator of the user's locale, which every number the window shows uses.
+    [[nodiscard]] const std::string& decimalPoint() const { return m_point; }
 
     void Menu_OpenClick();
     void ClearAll();
@@ -81,6 +85,7 @@ private:
     PrintCommands* m_printCommands = nullptr;
     QAction* Menu_DOREN4 = nullptr;
     TransferCommand* m_transfer = nullptr;
+    QPointer<HelpWindow> m_help;
 };
 
 } // namespace valta9

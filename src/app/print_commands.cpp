@@ -1,11 +1,7 @@
 #include "app/print_commands.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPrinter>
-#include <QProgressBar>
 
 #include "app/main_window.h"
 #include "presentation/info_card.h"
@@ -16,6 +12,7 @@
 #include "reports/overload_table_report.h"
 #include "reports/print_form.h"
 #include "reports/print_prompts.h"
+#include "views/apply_texts.h"
 #include "views/param_chart_page.h"
 #include "views/prompts.h"
 #include "views/rele_chart_page.h"
@@ -24,50 +21,16 @@ namespace valta9 {
 
 namespace {
 
-QString textOf(const QWidget* w) {
-    if (const auto* label = qobject_cast<const QLabel*>(w)) {
-        return label->text();
-    }
-    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
-        return edit->text();
-    }
-    return {};
-}
-
-// What the card copies, as the window's views hold it now. A view counts as shown by its own
-// flag, so a sentence on a page that is not in front is still printed.
+// What the card copies, as the window's views hold it now.
 ViewTexts cardViews(const QWidget& window) {
     const CardSources& sources = infoCardSources();
-    ViewTexts views;
-    for (const std::string& name : sources.texts) {
-        const auto* w = window.findChild<QWidget*>(QString::fromStdString(name));
-        views.text(name, textOf(w).toStdString());
-    }
-    for (const std::string& name : sources.visibility) {
-        const auto* w = window.findChild<QWidget*>(QString::fromStdString(name));
-        views.visible.emplace_back(name, w != nullptr && !w->isHidden());
-    }
-    for (const std::string& name : sources.bars) {
-        const auto* bar = window.findChild<QProgressBar*>(QString::fromStdString(name));
-        views.progress.emplace_back(name, bar != nullptr ? bar->value() : 0);
-    }
-    return views;
-}
-
-QStringList toStrings(const std::vector<std::string>& lines) {
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) {
-        out << QString::fromStdString(line);
-    }
-    return out;
+    return readTexts(window, sources.texts, sources.visibility, sources.bars);
 }
 
 } // namespace
 
 PrintCommands::PrintCommands(TForm_Main& window, Prompts& prompts, PrintPrompts& printPrompts)
-    : QObject(&window), m_window(window), m_prompts(prompts), m_printPrompts(printPrompts),
-      m_point(QLocale().decimalPoint().toStdString()) {
+    : QObject(&window), m_window(window), m_prompts(prompts), m_printPrompts(printPrompts) {
     const std::pair<const char*, void (PrintCommands::*)()> commands[] = {
         {"M_IK", &PrintCommands::M_IKClick},   {"M_Grf", &PrintCommands::M_GrfClick},
         {"M_KZ", &PrintCommands::M_KZClick},   {"M_Oper", &PrintCommands::M_OperClick},
@@ -83,8 +46,8 @@ PrintCommands::PrintCommands(TForm_Main& window, Prompts& prompts, PrintPrompts&
 
 PrintCommands::~PrintCommands() = default;
 
-QString PrintCommands::viewText(const char* name) const {
-    return textOf(m_window.findChild<QWidget*>(QString::fromLatin1(name)));
+std::string PrintCommands::viewText(const char* name) const {
+    return widgetText(m_window.findChild<QWidget*>(QString::fromLatin1(name))).toStdString();
 }
 
 void PrintCommands::preview(std::unique_ptr<Report> report) {
@@ -125,19 +88,13 @@ void PrintCommands::M_OperClick() {
         }
     }
     // The sheet follows whichever way the dialog was closed.
-    const std::string crane = viewText("Edit_NKr").toStdString();
-    const std::string recorder = viewText("Edit_NRP").toStdString();
-    preview(std::make_unique<OperativeSheetReport>(
-        toStrings(operativeLines(m_window.image().frames, operRange(), m_point)),
-        QString::fromStdString(operativeTitle(crane, recorder))));
+    preview(OperativeSheetReport::of(m_window.image().frames, operRange(), viewText("Edit_NKr"),
+                                     viewText("Edit_NRP"), m_window.decimalPoint()));
 }
 
 void PrintCommands::M_PerClick() {
-    const std::string crane = viewText("Edit_NKr").toStdString();
-    const std::string recorder = viewText("Edit_NRP").toStdString();
-    preview(std::make_unique<OverloadTableReport>(
-        overloadRows(m_window.image().overloads, m_point),
-        QString::fromStdString(overloadTableTitle(crane, recorder))));
+    preview(OverloadTableReport::of(m_window.image().overloads, viewText("Edit_NKr"),
+                                    viewText("Edit_NRP"), m_window.decimalPoint()));
 }
 
 } // namespace valta9

@@ -38,12 +38,11 @@ public:
 private:
     void printChartOf(QChart* chart, const QString& jobName);
     void preview(std::unique_ptr<Report> report);
-    [[nodiscard]] QString viewText(const char* name) const;
+    [[nodiscard]] std::string viewText(const char* name) const;
 
     TForm_Main& m_window;
     Prompts& m_prompts;
     PrintPrompts& m_printPrompts;
-    std::string m_point;
     // The printer chosen in the print dialog stays the charts' printer for later prints.
     std::unique_ptr<QPrinter> m_chartPrinter;
     int Oper_Home = 0;

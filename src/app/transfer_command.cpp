@@ -12,12 +12,14 @@
 #include <chrono>
 
 #include "image/operator_info.h"
+#include "image/path_text.h"
 #include "serial/qt_serial_port.h"
 #include "serial/system_ports.h"
 #include "transfer/dump_writer.h"
 #include "transfer/file_io.h"
 #include "transfer/reading_date.h"
 #include "transfer/texts.h"
+#include "views/apply_texts.h"
 #include "views/prompts.h"
 #include "views/widgets.h"
 
@@ -28,12 +30,6 @@ namespace {
 using transfer::ReceiveResult;
 using transfer::StatusColour;
 namespace texts = transfer::texts;
-
-constexpr const char* kDumpFolder = "bin_prm";
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Carries the stages from the reading thread to the window, in order, as queued calls.
 class QueuedObserver : public transfer::TransferObserver {
@@ -211,7 +207,7 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
 
     // The image is still in memory: a dump that cannot be finished here goes elsewhere.
     std::string problem = writer.finish(tail);
-    QString target = qs(transfer::displayPath(writer.target()));
+    QString target = qs(pathText(writer.target()));
     while (!problem.empty()) {
         m_prompts.error(&m_window, chooseAgain(problem));
         target = m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), target);

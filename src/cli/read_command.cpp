@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "cli/qt_application.h"
 #include "cli/run_cli.h"
 #include "image/operator_info.h"
 #include "serial/qt_serial_port.h"
@@ -31,11 +32,6 @@ private:
     std::ostream& m_err;
 };
 
-std::string withoutLeadingSpace(const std::string& text) {
-    const auto first = text.find_first_not_of(" \n");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 } // namespace
 
 CLI::App* addReadCommand(CLI::App& app, ReadOptions& options) {
@@ -56,13 +52,7 @@ CLI::App* addReadCommand(CLI::App& app, ReadOptions& options) {
 
 int runRead(const ReadOptions& options, std::ostream& err) {
     // QSerialPort needs an event dispatcher in its thread; the other commands need no Qt.
-    std::unique_ptr<QCoreApplication> qt;
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "valta9-cli";
-        static char* argv[] = {name, nullptr};
-        qt = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    const auto qt = startQtApplication<QCoreApplication>();
 
     const std::string date =
         options.date.value_or(transfer::readingDate(std::chrono::system_clock::now()));
@@ -76,7 +66,7 @@ int runRead(const ReadOptions& options, std::ostream& err) {
     case ReceiveResult::Outcome::NoDevice:
         return kExitNoDevice;
     case ReceiveResult::Outcome::Failed:
-        err << withoutLeadingSpace(texts::readInterrupted(reading.reception.readCount)) << '\n';
+        err << messageLine(texts::readInterrupted(reading.reception.readCount)) << '\n';
         return kExitFailure;
     case ReceiveResult::Outcome::Cancelled:
         return kExitFailure;

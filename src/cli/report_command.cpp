@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/qt_application.h"
 #include "cli/run_cli.h"
 #include "image/layout.h"
 #include "image/loaded_image.h"
@@ -22,6 +23,7 @@
 #include "reports/operative_sheet_report.h"
 #include "reports/overload_table_report.h"
 #include "reports/page_canvas.h"
+#include "views/apply_texts.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
 
@@ -31,15 +33,6 @@ namespace {
 
 constexpr const char* kDefaultFirstFrame = "0";
 constexpr const char* kDefaultLastFrame = "200";
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \n");
-    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
 
 // The frame range as the dialog would take it, or the reason it would refuse it.
 std::optional<FrameRange> frameRange(const ReportOptions& o, std::ostream& err) {
@@ -90,16 +83,11 @@ bool writeReport(const ReportOptions& o, const LoadedImage& image, FrameRange ra
     if (o.kind == "card") {
         report = std::make_unique<InfoCardReport>(std::move(card));
     } else if (o.kind == "operative") {
-        QStringList lines;
-        for (const std::string& line : operativeLines(image.frames, range, point)) {
-            lines << qs(line);
-        }
-        report = std::make_unique<OperativeSheetReport>(
-            std::move(lines), qs(operativeTitle(card.craneNumber, card.recorderNumber)));
+        report = OperativeSheetReport::of(image.frames, range, card.craneNumber,
+                                          card.recorderNumber, point);
     } else {
-        report = std::make_unique<OverloadTableReport>(
-            overloadRows(image.overloads, point),
-            qs(overloadTableTitle(card.craneNumber, card.recorderNumber)));
+        report =
+            OverloadTableReport::of(image.overloads, card.craneNumber, card.recorderNumber, point);
     }
     return writeReportPdf(*report, path);
 }
@@ -144,9 +132,7 @@ int runReport(const ReportOptions& o, std::ostream&, std::ostream& err,
     const std::string point = o.decimalPoint.empty() ? decimalPointFor(locale) : o.decimalPoint;
 
     auto image = std::make_unique<LoadedImage>();
-    const OpenReport opened = OpenDump(o.file, *image);
-    if (!opened.opened()) {
-        err << "valta9-cli: " << o.file << ": " << trimmed(opened.error) << '\n';
+    if (!openForCommand(o.file, *image, err)) {
         return kExitFailure;
     }
 
@@ -160,14 +146,10 @@ int runReport(const ReportOptions& o, std::ostream&, std::ostream& err,
         });
     const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     // Pages are drawn by the window's own code, which needs an application but no display.
-    std::optional<QApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "valta9-cli";
-        static char* argv[] = {name, nullptr};
-        app.emplace(argc, argv);
     }
+    const auto app = startQtApplication<QApplication>();
     if (!writeReport(o, *image, range, point)) {
         err << "valta9-cli: не удалось записать " << o.output << '\n';
         return kExitFailure;

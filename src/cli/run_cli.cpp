@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "cli/json_output.h"
-#include "cli/report_command.h"
 #include "cli/read_command.h"
+#include "cli/report_command.h"
 #include "cli/summary.h"
 #include "image/loaded_image.h"
 #include "presentation/frame_selection.h"
@@ -26,12 +26,22 @@ void addCommon(CLI::App& command, CommonOptions& options) {
                        "Десятичный разделитель в текстах (по умолчанию из локали пользователя)");
 }
 
-std::string trimmed(std::string_view text) {
+} // namespace
+
+std::string messageLine(std::string_view text) {
     const auto first = text.find_first_not_of(" \n");
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-} // namespace
+std::optional<OpenReport> openForCommand(const std::string& file, LoadedImage& image,
+                                         std::ostream& err) {
+    OpenReport report = OpenDump(file, image);
+    if (!report.opened()) {
+        err << "valta9-cli: " << file << ": " << messageLine(report.error) << '\n';
+        return std::nullopt;
+    }
+    return report;
+}
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const LocaleEnvironment& locale) {
@@ -96,11 +106,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     auto image = std::make_unique<LoadedImage>();
-    const OpenReport report = OpenDump(chosen.file, *image);
-    if (!report.opened()) {
-        err << "valta9-cli: " << chosen.file << ": " << trimmed(report.error) << '\n';
+    const std::optional<OpenReport> opened = openForCommand(chosen.file, *image, err);
+    if (!opened) {
         return kExitFailure;
     }
+    const OpenReport& report = *opened;
 
     if (showCommand->parsed()) {
         if (json) {

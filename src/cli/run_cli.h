@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/decimal_point.h"
+#include "image/loaded_image.h"
 
 namespace valta9 {
 
@@ -15,5 +18,14 @@ inline constexpr int kExitFailure = 2;
 // returns the exit code.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const LocaleEnvironment& locale);
+
+// A message of the window as one line of the tool's: without the line break and blanks that
+// may open it.
+[[nodiscard]] std::string messageLine(std::string_view text);
+
+// Opens the dump for a command; when it cannot be opened or is refused, says why on `err` and
+// returns nothing.
+[[nodiscard]] std::optional<OpenReport> openForCommand(const std::string& file, LoadedImage& image,
+                                                       std::ostream& err);
 
 } // namespace valta9

@@ -5,6 +5,7 @@
 
 #include "image/btp_version.h"
 #include "image/layout.h"
+#include "image/path_text.h"
 #include "image/ring_order.h"
 #include "image/service_checks.h"
 
@@ -78,10 +79,7 @@ OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image) {
     if (static_cast<std::uintmax_t>(in.gcount()) != wanted) {
         return failed;
     }
-    // UTF-8 whatever the platform's narrow encoding, so that any file name survives.
-    const std::u8string utf8 = path.u8string();
-    return OpenDumpBytes(bytes, static_cast<std::uintmax_t>(size),
-                         std::string(utf8.begin(), utf8.end()), image);
+    return OpenDumpBytes(bytes, static_cast<std::uintmax_t>(size), pathText(path), image);
 }
 
 } // namespace valta9

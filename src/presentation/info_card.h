@@ -5,11 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "image/layout.h"
 #include "presentation/view_texts.h"
 
 namespace valta9 {
 
-inline constexpr std::size_t kLoadBands = 15;
+using layout::kLoadBands;
 
 // Width of a load-spectrum bar frame on the card, in the report's layout units of 1/96 inch.
 inline constexpr int kBarFrameUnits = 255;

@@ -11,10 +11,28 @@ void ViewTexts::append(ViewTexts other) {
     std::move(other.progress.begin(), other.progress.end(), std::back_inserter(progress));
 }
 
-const std::string* ViewTexts::find(std::string_view component) const {
-    const auto it = std::find_if(texts.begin(), texts.end(),
+namespace {
+
+template <typename Value>
+const Value* lastOf(const std::vector<std::pair<std::string, Value>>& entries,
+                    std::string_view component) {
+    const auto it = std::find_if(entries.rbegin(), entries.rend(),
                                  [&](const auto& entry) { return entry.first == component; });
-    return it == texts.end() ? nullptr : &it->second;
+    return it == entries.rend() ? nullptr : &it->second;
+}
+
+} // namespace
+
+const std::string* ViewTexts::find(std::string_view component) const {
+    return lastOf(texts, component);
+}
+
+const bool* ViewTexts::shown(std::string_view component) const {
+    return lastOf(visible, component);
+}
+
+const int* ViewTexts::progressOf(std::string_view component) const {
+    return lastOf(progress, component);
 }
 
 std::string bandSuffix(std::size_t band) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,12 @@ struct ViewTexts {
         texts.emplace_back(std::move(component), std::move(value));
     }
     void append(ViewTexts other);
+
+    // What the component shows once the entries are applied in order: the last entry for it
+    // counts; nothing when there is none.
     [[nodiscard]] const std::string* find(std::string_view component) const;
+    [[nodiscard]] const bool* shown(std::string_view component) const;
+    [[nodiscard]] const int* progressOf(std::string_view component) const;
 };
 
 // Name suffixes of the fifteen load bands: Edit_N_10 ... Edit_N_140, Edit_N_b140.

@@ -5,14 +5,11 @@
 
 #include "presentation/load_bands.h"
 #include "reports/page_canvas.h"
+#include "views/apply_texts.h"
 
 namespace valta9 {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 constexpr int kLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr int kCentre = Qt::AlignHCenter | Qt::AlignTop;

@@ -6,6 +6,7 @@
 
 #include "presentation/print_lists.h"
 #include "reports/page_canvas.h"
+#include "views/apply_texts.h"
 
 namespace valta9 {
 
@@ -46,6 +47,19 @@ void tabbedLine(const PageCanvas& canvas, const QFont& font, double top, double 
 OperativeSheetReport::OperativeSheetReport(QStringList lines, QString title)
     : m_lines(std::move(lines)), m_title(std::move(title)) {}
 
+std::unique_ptr<OperativeSheetReport> OperativeSheetReport::of(std::span<const FrameRecord> frames,
+                                                               FrameRange range,
+                                                               std::string_view craneNumber,
+                                                               std::string_view recorderNumber,
+                                                               std::string_view point) {
+    QStringList lines;
+    for (const std::string& line : operativeLines(frames, range, point)) {
+        lines << qs(line);
+    }
+    return std::make_unique<OperativeSheetReport>(std::move(lines),
+                                                  qs(operativeTitle(craneNumber, recorderNumber)));
+}
+
 QString OperativeSheetReport::title() const {
     return QStringLiteral("Оперативная информация");
 }
@@ -63,7 +77,7 @@ int OperativeSheetReport::pageCount(const PageCanvas& canvas) const {
 void OperativeSheetReport::paintPage(const PageCanvas& canvas, int page) const {
     const QFont font = reportFont(10);
     const double pitch = canvas.lineHeight(font);
-    tabbedLine(canvas, font, kCaptionTop, pitch, QString::fromStdString(operativeCaptionLine()));
+    tabbedLine(canvas, font, kCaptionTop, pitch, qs(operativeCaptionLine()));
 
     const int perPage = linesPerPage(canvas);
     const qsizetype first = static_cast<qsizetype>(page) * perPage;

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
+#include <span>
+#include <string_view>
 
+#include "presentation/print_lists.h"
 #include "reports/report.h"
 
 namespace valta9 {
@@ -14,6 +18,12 @@ class OperativeSheetReport : public Report {
 public:
     // `lines` are the tab-separated frame lines, `title` the text of the page footer.
     OperativeSheetReport(QStringList lines, QString title);
+
+    // The sheet of `range` of the ring, titled with the crane's and the recorder's numbers as
+    // the window shows them.
+    [[nodiscard]] static std::unique_ptr<OperativeSheetReport>
+    of(std::span<const FrameRecord> frames, FrameRange range, std::string_view craneNumber,
+       std::string_view recorderNumber, std::string_view point);
 
     [[nodiscard]] QString title() const override;
     [[nodiscard]] int pageCount(const PageCanvas& canvas) const override;

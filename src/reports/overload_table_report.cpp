@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "reports/page_canvas.h"
+#include "views/apply_texts.h"
 
 namespace valta9 {
 
@@ -55,6 +56,14 @@ constexpr ValueColumn kColumns[] = {
 OverloadTableReport::OverloadTableReport(std::vector<OverloadRow> rows, QString title)
     : m_rows(std::move(rows)), m_title(std::move(title)) {}
 
+std::unique_ptr<OverloadTableReport> OverloadTableReport::of(const OverloadLog& log,
+                                                             std::string_view craneNumber,
+                                                             std::string_view recorderNumber,
+                                                             std::string_view point) {
+    return std::make_unique<OverloadTableReport>(
+        overloadRows(log, point), qs(overloadTableTitle(craneNumber, recorderNumber)));
+}
+
 QString OverloadTableReport::title() const {
     return QStringLiteral("Перегрузки");
 }
@@ -95,8 +104,7 @@ void OverloadTableReport::paintPage(const PageCanvas& canvas, int page) const {
         const double top = kRowsTop + static_cast<double>(r - first) * rowPitch;
         for (const ValueColumn& c : kColumns) {
             canvas.fittedText(QRectF(c.left, top, c.width, rowPitch), regular,
-                              c.alignment | Qt::AlignTop,
-                              QString::fromStdString(m_rows[r].*c.value));
+                              c.alignment | Qt::AlignTop, qs(m_rows[r].*c.value));
         }
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "presentation/print_lists.h"
@@ -13,6 +15,13 @@ namespace valta9 {
 class OverloadTableReport : public Report {
 public:
     OverloadTableReport(std::vector<OverloadRow> rows, QString title);
+
+    // The table of the log, titled with the crane's and the recorder's numbers as the window
+    // shows them.
+    [[nodiscard]] static std::unique_ptr<OverloadTableReport> of(const OverloadLog& log,
+                                                                 std::string_view craneNumber,
+                                                                 std::string_view recorderNumber,
+                                                                 std::string_view point);
 
     [[nodiscard]] QString title() const override;
     [[nodiscard]] int pageCount(const PageCanvas& canvas) const override;

@@ -4,6 +4,7 @@
 #include <random>
 #include <system_error>
 
+#include "image/path_text.h"
 #include "transfer/file_io.h"
 
 namespace valta9::transfer {
@@ -96,7 +97,7 @@ void DumpWriter::abandon() {
 
 std::string DumpWriter::fail(const char* what, int error) {
     abandon();
-    return std::string("Не удалось ") + what + " файл " + displayPath(m_target) + ": " +
+    return std::string("Не удалось ") + what + " файл " + pathText(m_target) + ": " +
            fileErrorReason(error) + ".";
 }
 

@@ -15,11 +15,6 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
-std::string displayPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::string fileErrorReason(int error) {
     switch (error) {
     case EACCES:

@@ -9,9 +9,6 @@ namespace valta9::transfer {
 // Opens a file by a path of any characters, as std::fopen does with `mode`.
 [[nodiscard]] std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
-// A path as UTF-8, for messages.
-[[nodiscard]] std::string displayPath(const std::filesystem::path& path);
-
 // Why a file operation failed, in words for the user, from the system's error number.
 [[nodiscard]] std::string fileErrorReason(int error);
 

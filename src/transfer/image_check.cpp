@@ -9,6 +9,7 @@
 #include "image/bytes.h"
 #include "image/checksum.h"
 #include "image/layout.h"
+#include "image/path_text.h"
 #include "transfer/file_io.h"
 #include "transfer/texts.h"
 
@@ -22,7 +23,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string problem(const char* verb, const std::filesystem::path& file, int error) {
-    return std::string("Не удалось ") + verb + " временный файл " + displayPath(file) + " (" +
+    return std::string("Не удалось ") + verb + " временный файл " + pathText(file) + " (" +
            fileErrorReason(error) + "). Контрольная сумма рассчитана по принятым данным.";
 }
 

@@ -7,6 +7,9 @@ class QWidget;
 
 namespace valta9 {
 
+// Where the dialogs for dump files start, beside the program's working folder.
+inline constexpr const char* kDumpFolder = "bin_prm";
+
 // Every modal question and message of the window goes through here, so that tests record the
 // texts and answer them instead of blocking.
 class Prompts {

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QUrl>
-#include <fstream>
 #include <memory>
 
 #include "app/main_window.h"
@@ -56,9 +55,9 @@ private:
 
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
         const QString path = m_dir.filePath(name);
-        std::ofstream(path.toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        if (!valta9::sample::writeFile(path.toStdU16String(), bytes)) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
         return path;
     }
     template <typename T = QWidget> T* find(const char* name) const {

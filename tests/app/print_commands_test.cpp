@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -101,9 +100,9 @@ private:
 
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
         const QString path = m_dir.filePath(name);
-        std::ofstream(path.toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        if (!valta9::sample::writeFile(path.toStdU16String(), bytes)) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
         return path;
     }
     bool open(const QString& path) { return m_window->openFile(path); }

@@ -114,9 +114,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_sampleBytes = valta9::sample::generateSampleDump(4301).bytes;
         m_sample = m_dir.filePath(QStringLiteral("sample.drn"));
-        std::ofstream(m_sample.toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(m_sampleBytes.data()),
-                   static_cast<std::streamsize>(m_sampleBytes.size()));
+        QVERIFY(valta9::sample::writeFile(m_sample.toStdU16String(), m_sampleBytes));
     }
     void init() {
         m_work = std::make_unique<QTemporaryDir>();

@@ -27,9 +27,7 @@ protected:
                 ("valta9-cli-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(s_dir);
         const auto dump = sample::generateSampleDump(4301);
-        std::ofstream(s_dir / "sample.drn", std::ios::binary)
-            .write(reinterpret_cast<const char*>(dump.bytes.data()),
-                   static_cast<std::streamsize>(dump.bytes.size()));
+        ASSERT_TRUE(sample::writeFile(s_dir / "sample.drn", dump.bytes));
         std::ofstream(s_dir / "short.drn", std::ios::binary) << "not a dump";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }

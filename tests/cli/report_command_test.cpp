@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -24,9 +23,7 @@ protected:
                 ("valta9-report-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(s_dir);
         const auto dump = sample::generateSampleDump(4301);
-        std::ofstream(s_dir / "sample.drn", std::ios::binary)
-            .write(reinterpret_cast<const char*>(dump.bytes.data()),
-                   static_cast<std::streamsize>(dump.bytes.size()));
+        ASSERT_TRUE(sample::writeFile(s_dir / "sample.drn", dump.bytes));
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
 

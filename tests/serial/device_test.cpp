@@ -33,9 +33,8 @@ protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<QTemporaryDir>();
         s_sample = sample::generateSampleDump(4301).bytes;
-        std::ofstream(s_dir->filePath(QStringLiteral("sample.drn")).toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(s_sample.data()),
-                   static_cast<std::streamsize>(s_sample.size()));
+        ASSERT_TRUE(sample::writeFile(
+            s_dir->filePath(QStringLiteral("sample.drn")).toStdU16String(), s_sample));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 

@@ -21,10 +21,12 @@
 #include <sys/prctl.h>
 #endif
 
+#include "image/layout.h"
+
 namespace {
 
-constexpr std::size_t kImageSize = 270337;
-constexpr std::size_t kTotalOffset = 0x40800;
+using valta9::layout::kImageSize;
+using valta9::layout::kImageTotal;
 constexpr std::uint8_t kHandshake = 0x08;
 constexpr std::uint8_t kAnswer = 0xA0;
 constexpr std::uint8_t kWrongAnswer = 0x5A;
@@ -77,7 +79,7 @@ bool stream(int fd, const std::vector<std::uint8_t>& bytes, std::size_t rate) {
 std::vector<std::uint8_t> streamFor(const Options& o, const std::vector<std::uint8_t>& image) {
     std::vector<std::uint8_t> bytes = image;
     if (o.corruptTotal) {
-        bytes[kTotalOffset] = static_cast<std::uint8_t>(bytes[kTotalOffset] + 1);
+        bytes[kImageTotal] = static_cast<std::uint8_t>(bytes[kImageTotal] + 1);
     }
     bytes.insert(bytes.end(), o.extra, kFiller);
     const long long limit = o.hangUpAfter >= 0 ? o.hangUpAfter : o.stopAfter;

@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
 
 #include "sample_dump.h"
@@ -15,11 +14,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     const auto dump = valta9::sample::generateSampleDump(seed);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(dump.bytes.data()),
-               static_cast<std::streamsize>(dump.bytes.size()));
-    file.close();
-    if (!file) {
+    if (!valta9::sample::writeFile(out, dump.bytes)) {
         std::cerr << "Не удалось записать файл " << out << '\n';
         return 2;
     }

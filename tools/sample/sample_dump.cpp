@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "image/checksum.h"
 #include "image/layout.h"
@@ -581,6 +582,14 @@ SampleDump generateSampleDump(std::uint32_t seed) {
     dump.bytes.insert(dump.bytes.end(), tail.begin(), tail.end());
     dump.facts = std::move(f);
     return dump;
+}
+
+bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return static_cast<bool>(file);
 }
 
 } // namespace valta9::sample

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,5 +81,9 @@ struct SampleDump {
 
 // A plausible stretch of a crane's work, the same for the same seed on every machine.
 [[nodiscard]] SampleDump generateSampleDump(std::uint32_t seed);
+
+// Writes `bytes` as the whole file at `path`; false when it could not be written.
+[[nodiscard]] bool writeFile(const std::filesystem::path& path,
+                             std::span<const std::uint8_t> bytes);
 
 } // namespace valta9::sample
