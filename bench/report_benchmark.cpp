@@ -29,7 +29,6 @@ constexpr const char* kSheetName = "operative_sheet_2048_frames_pdf";
 // built from the model, then every page drawn into a PDF file.
 void wholeSheet(benchmark::State& state, const LoadedImage& image,
                 const std::filesystem::path& pdf) {
-    const QString path = QString::fromStdString(pdf.string());
     for (auto _ : state) {
         QStringList lines;
         for (const std::string& line : operativeLines(image.frames, {0, 2047}, ",")) {
@@ -38,7 +37,7 @@ void wholeSheet(benchmark::State& state, const LoadedImage& image,
         const OperativeSheetReport sheet(
             std::move(lines), QString::fromStdString(operativeTitle(image.service.craneNumber,
                                                                     image.service.recorderNumber)));
-        if (!writeReportPdf(sheet, path)) {
+        if (writeReportPdf(sheet, pdf)) {
             state.SkipWithError("the sheet could not be written");
             break;
         }

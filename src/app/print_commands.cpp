@@ -51,7 +51,8 @@ std::string PrintCommands::viewText(const char* name) const {
 }
 
 void PrintCommands::preview(std::unique_ptr<Report> report) {
-    TForm_Print::preview(std::move(report), m_prompts, m_printPrompts, &m_window);
+    TForm_Print::preview(std::move(report), m_prompts, m_printPrompts, &m_window,
+                         m_window.image().file);
 }
 
 void PrintCommands::M_IKClick() {

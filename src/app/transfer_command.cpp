@@ -11,12 +11,12 @@
 #include <QThread>
 #include <chrono>
 
+#include "files/atomic_file.h"
+#include "files/path_text.h"
 #include "image/operator_info.h"
-#include "image/path_text.h"
 #include "serial/qt_serial_port.h"
 #include "serial/system_ports.h"
 #include "transfer/dump_writer.h"
-#include "transfer/file_io.h"
 #include "transfer/reading_date.h"
 #include "transfer/texts.h"
 #include "views/apply_texts.h"
@@ -62,8 +62,14 @@ private:
     std::function<void(StatusColour)> m_colour;
 };
 
-QString chooseAgain(const std::string& problem) {
-    return qs(problem) + QStringLiteral("\nВыберите другое место для сохранения.");
+QString chooseAgain(const files::FileProblem& problem) {
+    return qs(problem.message("записать")) +
+           QStringLiteral("\nВыберите другое место для сохранения.");
+}
+
+// Through UTF-16, so that a name outside the system's code page is kept on Windows too.
+std::filesystem::path pathOf(const QString& name) {
+    return std::filesystem::path(name.toStdU16String());
 }
 
 } // namespace
@@ -116,42 +122,61 @@ void TransferCommand::Menu_DOREN4Click() {
     if (running()) {
         return;
     }
+    m_active = true;
     m_date = qs(transfer::readingDate(std::chrono::system_clock::now()));
     m_fields.Edit_DataSch->setText(m_date);
     lockCommands(true);
     showCancel(true);
 
     m_stop = std::stop_source();
-    m_reading = {};
     auto observer = std::make_shared<QueuedObserver>(
         this, m_statusText, m_progress, [this](StatusColour c) { setStatusColour(c); });
     m_thread = QThread::create([this, observer, names = m_setup.portNames(),
                                 temp = m_setup.tempFile, stop = m_stop.get_token()] {
-        // The port is made, used and closed in this thread only.
+        // The port is made, used and closed in this thread only. The verdict goes to the
+        // window at once, queued behind the stages; the port is put back meanwhile.
         QtSerialPort port;
-        m_reading = transfer::readDevice(port, names, *observer, temp, stop);
+        (void)transfer::readDevice(
+            port, names, *observer, temp, stop, [this](const transfer::DeviceReading& reading) {
+                QMetaObject::invokeMethod(
+                    this, [this, reading] { afterReading(reading); }, Qt::QueuedConnection);
+            });
     });
-    connect(m_thread, &QThread::finished, this, &TransferCommand::afterReading);
+    connect(m_thread, &QThread::finished, this, &TransferCommand::threadFinished);
     m_thread->start();
 }
 
 void TransferCommand::cancel() {
-    if (running()) {
+    if (m_thread != nullptr && !m_askingUser) {
         m_cancel->setEnabled(false);
         m_stop.request_stop();
     }
 }
 
-void TransferCommand::afterReading() {
+void TransferCommand::threadFinished() {
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    endIfIdle();
+}
+
+void TransferCommand::endIfIdle() {
+    if (m_active && m_thread == nullptr && !m_askingUser) {
+        m_active = false;
+        showCancel(false);
+        lockCommands(false);
+        emit finished();
+    }
+}
+
+void TransferCommand::afterReading(const transfer::DeviceReading& reading) {
+    m_askingUser = true;
     showCancel(false);
 
-    const ReceiveResult& reception = m_reading.reception;
+    const ReceiveResult& reception = reading.reception;
     switch (reception.outcome) {
     case ReceiveResult::Outcome::NoDevice:
-        m_prompts.message(&m_window, qs(texts::kDeviceNotFound));
+        m_prompts.message(&m_window, qs(texts::deviceNotFound(reception.attempts)));
         break;
     case ReceiveResult::Outcome::Failed:
         m_prompts.information(&m_window, qs(texts::readInterrupted(reception.readCount)));
@@ -159,24 +184,23 @@ void TransferCommand::afterReading() {
     case ReceiveResult::Outcome::Cancelled:
         break;
     case ReceiveResult::Outcome::Received:
-        if (!m_reading.total.tempFileProblem.empty()) {
-            m_prompts.message(&m_window, qs(m_reading.total.tempFileProblem));
+        if (!reading.total.tempFileProblem.empty()) {
+            m_prompts.message(&m_window, qs(reading.total.tempFileProblem));
         }
-        if (!m_reading.total.matches) {
+        if (!reading.total.matches) {
             m_prompts.message(&m_window, qs(texts::kTotalMismatch));
             setStatusText(qs(texts::kReadSucceeded));
         }
-        save(m_reading.image());
+        save(reading.image());
         break;
     }
-    m_reading = {};
-    lockCommands(false);
-    emit finished();
+    m_askingUser = false;
+    endIfIdle();
 }
 
 void TransferCommand::save(std::span<const std::uint8_t> image) {
     m_progress->setValue(0);
-    transfer::DumpWriter writer;
+    files::AtomicFile file;
     // With the extension the dump is listed by the open dialog's filter; the date alone would
     // pass for a name with the extension "03 11-56".
     QString proposal = m_date + QStringLiteral(".drn");
@@ -188,11 +212,14 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
             return;
         }
         setStatusText(target);
-        const std::string problem = writer.begin(target.toStdU16String(), image);
-        if (problem.empty()) {
+        std::optional<files::FileProblem> problem = file.open(pathOf(target));
+        if (!problem) {
+            problem = file.write(image);
+        }
+        if (!problem) {
             break;
         }
-        m_prompts.error(&m_window, chooseAgain(problem));
+        m_prompts.error(&m_window, chooseAgain(*problem));
         proposal = target;
     }
     m_progress->setValue(0);
@@ -206,17 +233,20 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
                                         text(m_fields.Edit_Org), text(m_fields.Edit_DataSch)});
 
     // The image is still in memory: a dump that cannot be finished here goes elsewhere.
-    std::string problem = writer.finish(tail);
-    QString target = qs(pathText(writer.target()));
-    while (!problem.empty()) {
-        m_prompts.error(&m_window, chooseAgain(problem));
+    std::optional<files::FileProblem> problem = file.write(tail);
+    if (!problem) {
+        problem = file.commit();
+    }
+    QString target = qs(pathText(file.target()));
+    while (problem) {
+        m_prompts.error(&m_window, chooseAgain(*problem));
         target = m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), target);
         if (target.isEmpty()) {
             notSaved();
             return;
         }
         setStatusText(target);
-        problem = transfer::writeDump(target.toStdU16String(), image, tail);
+        problem = transfer::writeDump(pathOf(target), image, tail);
     }
 }
 

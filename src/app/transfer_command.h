@@ -51,14 +51,16 @@ public:
 
     void Menu_DOREN4Click();
     void cancel();
-    [[nodiscard]] bool running() const { return m_thread != nullptr; }
+    [[nodiscard]] bool running() const { return m_active; }
 
 signals:
     // The command has ended, whatever its outcome.
     void finished();
 
 private:
-    void afterReading();
+    void afterReading(const transfer::DeviceReading& reading);
+    void threadFinished();
+    void endIfIdle();
     void save(std::span<const std::uint8_t> image);
     void notSaved();
     void setStatusText(const QString& text);
@@ -77,9 +79,12 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
 
+    // The reading's thread lives on after the reading's verdict, while it puts the port back;
+    // the command ends once both that thread and the dialogs after the reading are done.
     QThread* m_thread = nullptr;
+    bool m_active = false;
+    bool m_askingUser = false;
     std::stop_source m_stop;
-    transfer::DeviceReading m_reading; // written by the thread, read once it has finished
     QString m_date;
     std::vector<std::pair<QPointer<QAction>, bool>> m_locked;
     bool m_acceptedDrops = false;

@@ -10,6 +10,7 @@
 #include "image/operator_info.h"
 #include "serial/qt_serial_port.h"
 #include "serial/system_ports.h"
+#include "text/utf8.h"
 #include "transfer/dump_writer.h"
 #include "transfer/read_device.h"
 #include "transfer/reading_date.h"
@@ -64,6 +65,10 @@ int runRead(const ReadOptions& options, std::ostream& err) {
 
     switch (reading.reception.outcome) {
     case ReceiveResult::Outcome::NoDevice:
+        // The status line said it already; the ports tried and why follow it.
+        for (const transfer::PortAttempt& attempt : reading.reception.attempts) {
+            err << validUtf8(attempt.port) << ": " << attempt.outcome << '\n';
+        }
         return kExitNoDevice;
     case ReceiveResult::Outcome::Failed:
         err << messageLine(texts::readInterrupted(reading.reception.readCount)) << '\n';
@@ -82,12 +87,11 @@ int runRead(const ReadOptions& options, std::ostream& err) {
 
     const auto tail = EncodeOperatorTail(
         OperatorInfo{options.name, options.certificate, options.organisation, date});
-    const std::string problem = transfer::writeDump(options.output, reading.image(), tail);
-    if (!problem.empty()) {
-        err << problem << '\n' << texts::kNotSaved << '\n';
+    if (const auto problem = transfer::writeDump(options.output, reading.image(), tail)) {
+        err << problem->message("записать") << '\n' << texts::kNotSaved << '\n';
         return kExitFailure;
     }
-    err << "Дамп сохранен: " << options.output << '\n';
+    err << "Дамп сохранен: " << validUtf8(options.output) << '\n';
     return reading.total.matches ? kExitOk : kExitTotalMismatch;
 }
 

@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
-#include <QFileInfo>
-#include <QPrinter>
 #include <QScopeGuard>
 #include <cstdio>
 #include <memory>
@@ -56,24 +54,24 @@ std::optional<FrameRange> frameRange(const ReportOptions& o, std::ostream& err) 
 
 // The chart printed as the window prints it: the same page widget, filled from the dump.
 template <typename Page>
-bool writeChart(const LoadedImage& image, const QString& path, const QString& jobName) {
+std::optional<files::FileProblem>
+writeChart(const LoadedImage& image, const std::filesystem::path& path, const QString& jobName,
+           const files::WriteRules& rules) {
     Page page;
     page.fill(image);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageLayout(reportPageLayout());
-    return printChart(*page.chart(), printer, jobName) && QFileInfo(path).size() > 0;
+    return writeChartPdf(*page.chart(), path, jobName, rules);
 }
 
-bool writeReport(const ReportOptions& o, const LoadedImage& image, FrameRange range,
-                 std::string_view point) {
-    const QString path = qs(o.output);
+std::optional<files::FileProblem> writeReport(const ReportOptions& o, const LoadedImage& image,
+                                              FrameRange range, std::string_view point) {
+    const std::filesystem::path path(o.output);
+    files::WriteRules rules;
+    rules.inputs.emplace_back(o.file); // a report never takes the place of its dump
     if (o.kind == "chart-param") {
-        return writeChart<ParamChartPage>(image, path, QStringLiteral("Chart_Param"));
+        return writeChart<ParamChartPage>(image, path, QStringLiteral("Chart_Param"), rules);
     }
     if (o.kind == "chart-rele") {
-        return writeChart<ReleChartPage>(image, path, QStringLiteral("Chart_Rele"));
+        return writeChart<ReleChartPage>(image, path, QStringLiteral("Chart_Rele"), rules);
     }
     // The window's views after an open: the design, then what the open wrote over it.
     ViewTexts views = designTimeView();
@@ -89,7 +87,7 @@ bool writeReport(const ReportOptions& o, const LoadedImage& image, FrameRange ra
         report =
             OverloadTableReport::of(image.overloads, card.craneNumber, card.recorderNumber, point);
     }
-    return writeReportPdf(*report, path);
+    return writeReportPdf(*report, path, rules);
 }
 
 } // namespace
@@ -150,8 +148,8 @@ int runReport(const ReportOptions& o, std::ostream&, std::ostream& err,
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     const auto app = startQtApplication<QApplication>();
-    if (!writeReport(o, *image, range, point)) {
-        err << "valta9-cli: не удалось записать " << o.output << '\n';
+    if (const auto problem = writeReport(o, *image, range, point)) {
+        err << "valta9-cli: " << problem->message("записать") << '\n';
         return kExitFailure;
     }
     return kExitOk;

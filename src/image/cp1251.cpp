@@ -1,6 +1,9 @@
 #include "image/cp1251.h"
 
 #include <array>
+#include <optional>
+
+#include "text/utf8.h"
 
 namespace valta9 {
 
@@ -26,20 +29,7 @@ char32_t codePoint(std::uint8_t b) {
     return kHigh[b - 0x80];
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-std::uint8_t toCp1251(char32_t cp) {
+std::optional<std::uint8_t> toCp1251(char32_t cp) {
     if (cp < 0x80) {
         return static_cast<std::uint8_t>(cp);
     }
@@ -51,41 +41,7 @@ std::uint8_t toCp1251(char32_t cp) {
             return static_cast<std::uint8_t>(0x80 + i);
         }
     }
-    return '?';
-}
-
-// Reads one UTF-8 sequence at text[pos]; returns 0xFFFFFFFF for a malformed one and advances
-// past the bytes it consumed (at least one).
-char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return 0xFFFFFFFF;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            return 0xFFFFFFFF;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0xFFFFFFFF;
-    }
-    return cp;
+    return std::nullopt;
 }
 
 } // namespace
@@ -104,10 +60,21 @@ std::vector<std::uint8_t> utf8ToCp1251(std::string_view text) {
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const char32_t cp = nextCodePoint(text, pos);
-        out.push_back(cp == 0xFFFFFFFF ? std::uint8_t{'?'} : toCp1251(cp));
+        const std::optional<char32_t> cp = nextCodePoint(text, pos);
+        const std::optional<std::uint8_t> byte = cp ? toCp1251(*cp) : std::nullopt;
+        out.push_back(byte.value_or(std::uint8_t{'?'}));
     }
     return out;
+}
+
+std::size_t cp1251Unencodable(std::string_view text) {
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::optional<char32_t> cp = nextCodePoint(text, pos);
+        count += cp && toCp1251(*cp) ? 0 : 1;
+    }
+    return count;
 }
 
 } // namespace valta9

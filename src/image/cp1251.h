@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,5 +14,8 @@ namespace valta9 {
 
 // A character the code page lacks, or a malformed UTF-8 sequence, becomes "?".
 [[nodiscard]] std::vector<std::uint8_t> utf8ToCp1251(std::string_view text);
+
+// How many characters of the text utf8ToCp1251 would turn into "?".
+[[nodiscard]] std::size_t cp1251Unencodable(std::string_view text);
 
 } // namespace valta9

@@ -1,11 +1,11 @@
 #include "image/loaded_image.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "files/path_text.h"
+#include "files/read_file.h"
 #include "image/btp_version.h"
 #include "image/layout.h"
-#include "image/path_text.h"
 #include "image/ring_order.h"
 #include "image/service_checks.h"
 
@@ -54,32 +54,23 @@ OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t file
     return report;
 }
 
-OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image) {
-    OpenReport failed;
-    failed.error = kCannotOpenMessage;
+std::string cannotOpenMessage(const files::FileProblem& problem) {
+    return std::string(kCannotOpenMessage) + "\n" + pathText(problem.path) + ": " + problem.reason;
+}
 
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image) {
+    auto read = files::readRegularFile(path, layout::kFileReadLimit);
+    if (const auto* problem = std::get_if<files::FileProblem>(&read)) {
+        OpenReport failed;
+        failed.error = cannotOpenMessage(*problem);
         return failed;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return failed;
+    const files::FileContents& contents = std::get<files::FileContents>(read);
+    OpenReport report = OpenDumpBytes(contents.bytes, contents.size, pathText(path), image);
+    if (report.opened()) {
+        image.file = path;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        return failed;
-    }
-    const auto wanted =
-        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(size), layout::kFileReadLimit);
-    std::vector<std::uint8_t> bytes(wanted);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted));
-    if (static_cast<std::uintmax_t>(in.gcount()) != wanted) {
-        return failed;
-    }
-    return OpenDumpBytes(bytes, static_cast<std::uintmax_t>(size), pathText(path), image);
+    return report;
 }
 
 } // namespace valta9

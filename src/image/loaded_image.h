@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/duty.h"
+#include "files/file_problem.h"
 #include "image/frame_ring.h"
 #include "image/operator_info.h"
 #include "image/overload_log.h"
@@ -17,7 +18,8 @@ namespace valta9 {
 
 // The decoded content of one dump. Before the first open every field holds its initial value.
 struct LoadedImage {
-    std::string path;
+    std::string path;           // the file's name as shown, in valid UTF-8
+    std::filesystem::path file; // the file itself, which nothing may overwrite while it is shown
     bool loaded = false;
     std::uintmax_t fileSize = 0;
     std::optional<int> btpVersion; // unknown when no frame mark of 0, 1 or 2 was found
@@ -51,8 +53,11 @@ struct OpenReport {
                                        std::string path, LoadedImage& image);
 
 // Reads the file once and decodes it; a file that cannot be read leaves `image` untouched.
+// Anything but a regular file is refused without being opened.
 [[nodiscard]] OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image);
 
 [[nodiscard]] std::string tooShortMessage(std::uintmax_t fileSize);
+// "\n Файл не удальсь открыть!" and, on a line below, the file and why.
+[[nodiscard]] std::string cannotOpenMessage(const files::FileProblem& problem);
 
 } // namespace valta9

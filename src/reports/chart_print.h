@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "files/atomic_file.h"
 
 class QChart;
 class QPrinter;
@@ -18,5 +22,11 @@ inline constexpr double kChartPrintLayoutScale = 1.7;
 // the print, and the printer's orientation is restored whether or not printing succeeded.
 // False when the printer could not print.
 bool printChart(QChart& chart, QPrinter& printer, const QString& jobName);
+
+// The same page as a PDF file, written through the atomic writer under `rules`.
+[[nodiscard]] std::optional<files::FileProblem> writeChartPdf(QChart& chart,
+                                                              const std::filesystem::path& path,
+                                                              const QString& jobName,
+                                                              const files::WriteRules& rules = {});
 
 } // namespace valta9

@@ -18,9 +18,9 @@ constexpr int kPreviewResolution = 1200;
 } // namespace
 
 TForm_Print::TForm_Print(std::unique_ptr<Report> report, Prompts& prompts,
-                         PrintPrompts& printPrompts, QWidget* parent)
+                         PrintPrompts& printPrompts, QWidget* parent, std::filesystem::path source)
     : QPrintPreviewDialog(parent), m_report(std::move(report)), m_prompts(prompts),
-      m_printPrompts(printPrompts),
+      m_printPrompts(printPrompts), m_source(std::move(source)),
       m_savePdf(new QAction(QStringLiteral("Сохранить в PDF..."), this)) {
     setObjectName(QStringLiteral("Form_Print"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,8 +42,10 @@ TForm_Print::TForm_Print(std::unique_ptr<Report> report, Prompts& prompts,
 }
 
 TForm_Print* TForm_Print::preview(std::unique_ptr<Report> report, Prompts& prompts,
-                                  PrintPrompts& printPrompts, QWidget* parent) {
-    auto* form = new TForm_Print(std::move(report), prompts, printPrompts, parent);
+                                  PrintPrompts& printPrompts, QWidget* parent,
+                                  std::filesystem::path source) {
+    auto* form =
+        new TForm_Print(std::move(report), prompts, printPrompts, parent, std::move(source));
     form->setWindowModality(Qt::NonModal);
     form->show();
     return form;
@@ -55,8 +57,13 @@ void TForm_Print::SavePdfClick() {
     if (path.isEmpty()) {
         return;
     }
-    if (!writeReportPdf(*m_report, path)) {
-        m_prompts.error(this, QStringLiteral("Не удалось записать файл %1").arg(path));
+    files::WriteRules rules;
+    if (!m_source.empty()) {
+        rules.inputs.push_back(m_source);
+    }
+    if (const auto problem =
+            writeReportPdf(*m_report, std::filesystem::path(path.toStdU16String()), rules)) {
+        m_prompts.error(this, QString::fromStdString(problem->message("записать")));
     }
 }
 

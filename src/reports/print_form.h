@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPrintPreviewDialog>
+#include <filesystem>
 #include <memory>
 
 #include "reports/report.h"
@@ -19,12 +20,14 @@ class PrintPrompts;
 class TForm_Print : public QPrintPreviewDialog {
     Q_OBJECT
 public:
+    // `source` is the dump the report was made from, which "Сохранить в PDF..." never replaces.
     TForm_Print(std::unique_ptr<Report> report, Prompts& prompts, PrintPrompts& printPrompts,
-                QWidget* parent);
+                QWidget* parent, std::filesystem::path source = {});
 
     // Builds a form for `report` and shows it.
     static TForm_Print* preview(std::unique_ptr<Report> report, Prompts& prompts,
-                                PrintPrompts& printPrompts, QWidget* parent);
+                                PrintPrompts& printPrompts, QWidget* parent,
+                                std::filesystem::path source = {});
 
     [[nodiscard]] const Report& report() const { return *m_report; }
     [[nodiscard]] QAction* savePdfAction() const { return m_savePdf; }
@@ -36,6 +39,7 @@ private:
     std::unique_ptr<Report> m_report;
     Prompts& m_prompts;
     PrintPrompts& m_printPrompts;
+    std::filesystem::path m_source;
     QAction* m_savePdf;
 };
 

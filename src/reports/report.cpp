@@ -1,12 +1,13 @@
 #include "reports/report.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 
 #include "reports/page_canvas.h"
+#include "reports/pdf_bytes.h"
 
 namespace valta9 {
 
@@ -46,12 +47,25 @@ bool renderReport(const Report& report, QPrinter& printer) {
     return renderPages(report, printer, 1, 0);
 }
 
-bool writeReportPdf(const Report& report, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setPageLayout(reportPageLayout());
-    writer.setTitle(report.title());
-    writer.setCreator(QStringLiteral("valta9"));
-    return renderReport(report, writer) && QFileInfo(path).size() > 0;
+std::optional<files::FileProblem> writeReportPdf(const Report& report,
+                                                 const std::filesystem::path& path,
+                                                 const files::WriteRules& rules) {
+    // Drawn in memory first, so that the file is written in one piece by the atomic writer.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(reportPageLayout());
+        writer.setTitle(report.title());
+        writer.setCreator(QStringLiteral("valta9"));
+        drawn = renderReport(report, writer);
+    }
+    if (!drawn || pdf.data().isEmpty()) {
+        return files::FileProblem{files::FileFault::Failed, path,
+                                  "не удалось построить страницы отчета"};
+    }
+    return files::writeFileAtomically(path, bytesOf(pdf.data()), rules);
 }
 
 } // namespace valta9

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "files/atomic_file.h"
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -28,8 +32,10 @@ bool renderReport(const Report& report, QPagedPaintDevice& device);
 // The same on a printer, limited to the pages chosen in its print dialog.
 bool renderReport(const Report& report, QPrinter& printer);
 
-// Writes the report's pages as a PDF file on A4 portrait with 10 mm margins. False when the file
-// cannot be written.
-bool writeReportPdf(const Report& report, const QString& path);
+// Writes the report's pages as a PDF file on A4 portrait with 10 mm margins, through the atomic
+// writer under `rules`; the problem when it cannot be written.
+[[nodiscard]] std::optional<files::FileProblem> writeReportPdf(const Report& report,
+                                                               const std::filesystem::path& path,
+                                                               const files::WriteRules& rules = {});
 
 } // namespace valta9

@@ -70,6 +70,22 @@ StopBits fromQt(QSerialPort::StopBits bits) {
     }
 }
 
+// Why a port did not open, in the user's words rather than the system's English.
+std::string openProblemText(QSerialPort::SerialPortError error, const QString& systemText) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return "нет такого порта";
+    case QSerialPort::PermissionError:
+        return "нет доступа (порт занят другой программой или нет прав на него)";
+    case QSerialPort::OpenError:
+        return "порт уже открыт";
+    case QSerialPort::UnsupportedOperationError:
+        return "это не последовательный порт";
+    default:
+        return systemText.toStdString();
+    }
+}
+
 } // namespace
 
 QtSerialPort::QtSerialPort() = default;
@@ -80,6 +96,7 @@ bool QtSerialPort::open(const std::string& name) {
     }
     m_port.setPortName(QString::fromStdString(name));
     const bool opened = m_port.open(QIODevice::ReadWrite);
+    m_openProblem = opened ? std::string() : openProblemText(m_port.error(), m_port.errorString());
     m_port.clearError();
     return opened;
 }

@@ -14,6 +14,7 @@ public:
     QtSerialPort();
 
     bool open(const std::string& name) override;
+    [[nodiscard]] std::string openProblem() const override { return m_openProblem; }
     void close() override;
     [[nodiscard]] transfer::LineSettings lineSettings() const override;
     std::vector<transfer::LineItem>
@@ -27,6 +28,7 @@ public:
 private:
     QSerialPort m_port;
     transfer::Timeouts m_timeouts;
+    std::string m_openProblem;
 };
 
 } // namespace valta9

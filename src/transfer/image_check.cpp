@@ -1,76 +1,63 @@
 #include "transfer/image_check.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <vector>
 
+#include "files/atomic_file.h"
+#include "files/path_text.h"
 #include "image/bytes.h"
 #include "image/checksum.h"
 #include "image/layout.h"
-#include "image/path_text.h"
-#include "transfer/file_io.h"
 #include "transfer/texts.h"
 
 namespace valta9::transfer {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string problem(const char* verb, const std::filesystem::path& file, int error) {
-    return std::string("Не удалось ") + verb + " временный файл " + pathText(file) + " (" +
-           fileErrorReason(error) + "). Контрольная сумма рассчитана по принятым данным.";
+std::string problemText(const files::FileProblem& problem) {
+    return "Не удалось использовать временный файл " + pathText(problem.path) + " (" +
+           problem.reason + "). Контрольная сумма рассчитана по принятым данным.";
 }
 
-// The image in steps of the progress bar, so that the bar follows the write.
-bool writeImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
-                ProgressFollower& progress, int& error) {
-    errno = 0;
-    std::FILE* raw = openFile(path, "wb");
-    if (raw == nullptr) {
-        error = errno;
-        return false;
+// Writes the image into a file of this reading's own, the progress bar following, and reads
+// the covered bytes and the stored total back from it, so that the verdict rests on this
+// reading's bytes even when another reading shares the folder. The file then takes the name
+// `tempFile`, which is never followed through a link nor opened when it is a pipe or a device.
+std::optional<files::FileProblem> writeAndReadBack(const std::filesystem::path& tempFile,
+                                                   std::span<const std::uint8_t> image,
+                                                   ProgressFollower& progress,
+                                                   std::vector<std::uint8_t>& covered,
+                                                   std::uint32_t& stored) {
+    files::AtomicFile file;
+    files::WriteRules rules;
+    rules.followLinks = false;
+    rules.durable = false; // a scratch copy: a power cut loses nothing the dump does not hold
+    if (auto problem = file.open(tempFile, rules)) {
+        return problem;
     }
-    File file(raw);
     for (std::size_t at = 0; at < image.size(); at += ProgressFollower::kBytesPerStep) {
         progress.at(at);
         const std::size_t n = std::min(ProgressFollower::kBytesPerStep, image.size() - at);
-        if (std::fwrite(image.data() + at, 1, n, file.get()) != n) {
-            error = errno != 0 ? errno : EIO;
-            return false;
+        if (auto problem = file.write(image.subspan(at, n))) {
+            return problem;
         }
-    }
-    const bool closed = std::fclose(file.release()) == 0;
-    error = closed ? 0 : (errno != 0 ? errno : EIO);
-    return closed;
-}
-
-// The covered bytes and the stored total as the file holds them.
-bool readBack(const std::filesystem::path& path, std::vector<std::uint8_t>& covered,
-              std::uint32_t& stored, int& error) {
-    errno = 0;
-    File file(openFile(path, "rb"));
-    if (!file) {
-        error = errno;
-        return false;
     }
     covered.resize(kTotalCoveredBytes);
     std::uint8_t total[4] = {};
-    const bool whole =
-        std::fread(covered.data(), 1, covered.size(), file.get()) == covered.size() &&
-        std::fseek(file.get(), static_cast<long>(layout::kImageTotal), SEEK_SET) == 0 &&
-        std::fread(total, 1, sizeof total, file.get()) == sizeof total;
-    if (!whole) {
-        error = errno != 0 ? errno : EIO;
-        return false;
+    std::size_t got = 0;
+    std::size_t gotTotal = 0;
+    if (auto problem = file.readBack(0, covered, got)) {
+        return problem;
+    }
+    if (auto problem = file.readBack(layout::kImageTotal, total, gotTotal)) {
+        return problem;
+    }
+    if (got != covered.size() || gotTotal != sizeof total) {
+        return files::FileProblem{files::FileFault::Failed, tempFile, "файл прочитан не полностью"};
     }
     stored = ByteReader(total).u32(0);
-    return true;
+    return file.commit();
 }
 
 } // namespace
@@ -80,13 +67,8 @@ TotalCheck checkImageTotal(std::span<const std::uint8_t> image,
     TotalCheck check;
     ProgressFollower progress(observer, 0);
     std::vector<std::uint8_t> covered;
-    int error = 0;
-    if (!writeImage(tempFile, image, progress, error)) {
-        check.tempFileProblem = problem("записать", tempFile, error);
-    } else if (!readBack(tempFile, covered, check.stored, error)) {
-        check.tempFileProblem = problem("прочитать", tempFile, error);
-    }
-    if (!check.tempFileProblem.empty()) {
+    if (auto problem = writeAndReadBack(tempFile, image, progress, covered, check.stored)) {
+        check.tempFileProblem = problemText(*problem);
         const ByteReader reader(image);
         const auto bytes = reader.bytes(0, kTotalCoveredBytes);
         covered.assign(bytes.begin(), bytes.end());

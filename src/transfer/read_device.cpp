@@ -10,11 +10,21 @@ std::span<const std::uint8_t> DeviceReading::image() const {
 
 DeviceReading readDevice(SerialPort& port, std::span<const std::string> portNames,
                          TransferObserver& observer, const std::filesystem::path& tempFile,
-                         std::stop_token stop) {
+                         std::stop_token stop,
+                         const std::function<void(const DeviceReading&)>& ready) {
     DeviceReading reading;
-    reading.reception = receiveImage(port, portNames, observer, std::move(stop));
-    if (reading.received()) {
-        reading.total = checkImageTotal(reading.image(), tempFile, observer);
+    bool told = false;
+    reading.reception = receiveImage(
+        port, portNames, observer, std::move(stop), [&](const ReceiveResult& received) {
+            reading.reception = received;
+            reading.total = checkImageTotal(reading.image(), tempFile, observer);
+            if (ready) {
+                ready(reading);
+            }
+            told = true;
+        });
+    if (!told && ready) {
+        ready(reading);
     }
     return reading;
 }

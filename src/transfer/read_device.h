@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -24,9 +25,12 @@ struct DeviceReading {
     [[nodiscard]] std::span<const std::uint8_t> image() const;
 };
 
+// `ready` is given the reading as soon as its verdict is known: a whole image with its total
+// checked, while the port is still being put back and closed, or the reading's failure.
 [[nodiscard]] DeviceReading readDevice(SerialPort& port, std::span<const std::string> portNames,
                                        TransferObserver& observer,
                                        const std::filesystem::path& tempFile,
-                                       std::stop_token stop = {});
+                                       std::stop_token stop = {},
+                                       const std::function<void(const DeviceReading&)>& ready = {});
 
 } // namespace valta9::transfer

@@ -1,6 +1,8 @@
 #include "transfer/receive.h"
 
+#include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "transfer/texts.h"
 
@@ -17,6 +19,10 @@ constexpr std::uint8_t kRequest = 0x02;
 // The device needs a moment after the line changes before it listens.
 constexpr auto kSettleTime = 300ms;
 constexpr auto kClosePause = 250ms;
+// Once the whole image is in, a silence this long ends the stream: the device sends nothing
+// after the image but at line pace, a byte every 0.1 ms, so the full 400 ms would only wait.
+constexpr int kEndSilenceMs = 50;
+constexpr std::size_t kImageBytes = 0x42001;
 
 // A one-byte read waits at most 400 ms: the stream's end is the first such silence.
 Timeouts deviceTimeouts(const Timeouts& found) {
@@ -25,6 +31,14 @@ Timeouts deviceTimeouts(const Timeouts& found) {
     t.readTotalConstantMs = 200;
     t.writeTotalMultiplierMs = 200;
     t.writeTotalConstantMs = 200;
+    return t;
+}
+
+// The wait for the end of the stream once the image is complete.
+Timeouts endTimeouts(const Timeouts& device) {
+    Timeouts t = device;
+    t.readTotalMultiplierMs = 0;
+    t.readTotalConstantMs = kEndSilenceMs;
     return t;
 }
 
@@ -63,6 +77,18 @@ std::string refusedText(const std::string& port, const std::vector<LineItem>& re
     return "Порт " + port + " не принял: " + items + ". Проверка связи продолжается";
 }
 
+std::string answerText(bool sent, std::optional<std::uint8_t> answer) {
+    if (!sent) {
+        return "запрос связи не передан";
+    }
+    if (!answer) {
+        return "не ответил на запрос связи";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "ответил 0x%02X вместо 0xA0", static_cast<unsigned>(*answer));
+    return text;
+}
+
 bool sendByte(SerialPort& port, std::uint8_t byte) {
     return port.write(std::span<const std::uint8_t>(&byte, 1));
 }
@@ -71,8 +97,10 @@ bool sendByte(SerialPort& port, std::uint8_t byte) {
 // the handshake goes on, so that the answer decides. When nothing answers 0xA0 the port is
 // restored and closed.
 std::optional<SavedSettings> probe(SerialPort& port, const std::string& name,
-                                   TransferObserver& observer) {
+                                   TransferObserver& observer, std::vector<PortAttempt>& attempts) {
     if (!port.open(name)) {
+        const std::string why = port.openProblem();
+        attempts.push_back({name, "не открывается" + (why.empty() ? "" : ": " + why)});
         return std::nullopt;
     }
     observer.statusText(texts::searching(name));
@@ -84,10 +112,12 @@ std::optional<SavedSettings> probe(SerialPort& port, const std::string& name,
     }
     port.sleep(kSettleTime);
 
-    const std::uint8_t answer = sendByte(port, kHandshake) ? port.readByte().value_or(0) : 0;
+    const bool sent = sendByte(port, kHandshake);
+    const std::optional<std::uint8_t> answer = sent ? port.readByte() : std::nullopt;
     if (answer == kAnswer) {
         return saved;
     }
+    attempts.push_back({name, answerText(sent, answer)});
     port.setLineSettings(saved.line);
     port.setTimeouts(saved.timeouts);
     port.close();
@@ -105,14 +135,15 @@ void restoreAndClose(SerialPort& port, const SavedSettings& saved) {
 } // namespace
 
 ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNames,
-                           TransferObserver& observer, std::stop_token stop) {
+                           TransferObserver& observer, std::stop_token stop,
+                           const std::function<void(const ReceiveResult&)>& onReceived) {
     ReceiveResult result;
     std::optional<SavedSettings> saved;
     for (const std::string& name : portNames) {
         if (stop.stop_requested()) {
             break;
         }
-        saved = probe(port, name, observer);
+        saved = probe(port, name, observer, result.attempts);
         if (saved) {
             result.port = name;
             break;
@@ -156,6 +187,9 @@ ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNa
             if (!byte || counter >= kReceiveBufferSize) {
                 break;
             }
+            if (counter == kImageBytes) {
+                port.setTimeouts(endTimeouts(deviceTimeouts(saved->timeouts)));
+            }
         }
     }
 
@@ -175,11 +209,14 @@ ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNa
         result.outcome = ReceiveResult::Outcome::Failed;
         return result;
     }
-    restoreAndClose(port, *saved);
     observer.statusColour(StatusColour::Yellow);
     observer.progressPosition(0);
     observer.statusText(texts::received(counter));
     result.outcome = ReceiveResult::Outcome::Received;
+    if (onReceived) {
+        onReceived(result);
+    }
+    restoreAndClose(port, *saved);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -19,11 +20,18 @@ inline constexpr std::size_t kBrokenOffCount = 0x42000;
 
 inline constexpr LineSettings kDeviceLine{115200, 8, Parity::Even, StopBits::Two};
 
+// A port the device was looked for on and not found, and why.
+struct PortAttempt {
+    std::string port;
+    std::string outcome; // "не открывается: нет доступа", "не ответил на запрос связи"
+};
+
 struct ReceiveResult {
     enum class Outcome { NoDevice, Failed, Cancelled, Received };
 
     Outcome outcome = Outcome::NoDevice;
-    std::string port; // the port the device answered on
+    std::string port;                  // the port the device answered on
+    std::vector<PortAttempt> attempts; // the ports tried before it, or all when none answered
     // One per read request, the final one that returned nothing included: the bytes received
     // plus one after a stream that ended in silence; 0 when the request could not be sent.
     std::size_t readCount = 0;
@@ -34,8 +42,12 @@ struct ReceiveResult {
 
 // Finds the device on the first port of `portNames` that answers the handshake and receives
 // the memory image from it. Every port opened is restored and closed before this returns.
-// A stop request ends the search or the reception at the next byte.
-[[nodiscard]] ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNames,
-                                         TransferObserver& observer, std::stop_token stop = {});
+// A stop request ends the search or the reception at the next byte. After a whole reception
+// `onReceived` runs before the port is put back and closed, so that what follows need not wait
+// for the pause the device is given before the port closes.
+[[nodiscard]] ReceiveResult
+receiveImage(SerialPort& port, std::span<const std::string> portNames, TransferObserver& observer,
+             std::stop_token stop = {},
+             const std::function<void(const ReceiveResult&)>& onReceived = {});
 
 } // namespace valta9::transfer

@@ -44,6 +44,8 @@ public:
 
     // Opens an existing port for reading and writing, not shared with anyone else.
     [[nodiscard]] virtual bool open(const std::string& name) = 0;
+    // Why the last open failed, in words for the user; empty when the port does not say.
+    [[nodiscard]] virtual std::string openProblem() const { return {}; }
     virtual void close() = 0;
 
     [[nodiscard]] virtual LineSettings lineSettings() const = 0;

@@ -19,4 +19,12 @@ std::string readInterrupted(std::size_t readCount) {
            " байте!\nПовторите считывание!";
 }
 
+std::string deviceNotFound(std::span<const PortAttempt> attempts) {
+    std::string text(kDeviceNotFound);
+    for (const PortAttempt& attempt : attempts) {
+        text += "\n" + attempt.port + ": " + attempt.outcome;
+    }
+    return text;
+}
+
 } // namespace valta9::transfer::texts

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "transfer/receive.h"
 
 // What the transfer tells the user, in the status bar and in message boxes.
 namespace valta9::transfer::texts {
@@ -19,5 +22,7 @@ inline constexpr std::string_view kNotSaved = "Считанные данные �
 [[nodiscard]] std::string received(std::size_t readCount);
 // The information dialog of a broken-off reception: it starts with an empty line.
 [[nodiscard]] std::string readInterrupted(std::size_t readCount);
+// "Устройство не обнаружено!" and, a line each, the ports tried and why the device was not there.
+[[nodiscard]] std::string deviceNotFound(std::span<const PortAttempt> attempts);
 
 } // namespace valta9::transfer::texts

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 #include <QUrl>
 #include <memory>
+#include <sys/stat.h>
 
 #include "app/main_window.h"
 #include "dump_builder.h"
@@ -29,6 +31,9 @@ using valta9::test::frameAt;
 using valta9::test::overloadAt;
 
 namespace {
+
+// A "size" of the failed-open rows that stands for a named pipe made in place of the file.
+constexpr int kNamedPipe = -2;
 
 // A ring in storage order (the newest frame at slot 2047) with the given loads of winch 1.
 DumpBuilder ringWithLoads(std::initializer_list<std::pair<std::size_t, std::uint8_t>> loads) {
@@ -175,8 +180,15 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file")
-            << QStringLiteral("missing.drn") << -1 << QStringLiteral("\n Файл не удальсь открыть!");
-        QTest::newRow("folder") << QString() << -1 << QStringLiteral("\n Файл не удальсь открыть!");
+            << QStringLiteral("missing.drn") << -1
+            << QStringLiteral("\n Файл не удальсь открыть!\n<path>: нет такого файла или папки");
+        QTest::newRow("folder") << QString() << -1
+                                << QStringLiteral("\n Файл не удальсь открыть!\n<path>: это папка");
+        // Opening a pipe would wait for a writer and freeze the window.
+        QTest::newRow("named pipe")
+            << QStringLiteral("pipe.drn") << kNamedPipe
+            << QStringLiteral("\n Файл не удальсь открыть!\n<path>: не является обычным файлом: "
+                              "это именованный канал");
         QTest::newRow("short file")
             << QStringLiteral("short.drn") << 1000
             << QStringLiteral("Файл повреждён или не является дампом РП: размер 1000 байт, "
@@ -196,11 +208,16 @@ private slots:
         QString path = name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
         if (size >= 0) {
             path = write(name, std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0xFF));
+        } else if (size == kNamedPipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
         m_prompts->answers << (name == QStringLiteral("<cancel>") ? QString() : path);
         m_window->Menu_OpenClick();
 
-        QCOMPARE(m_prompts->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_prompts->texts(),
+                 message.isEmpty()
+                     ? QStringList()
+                     : QStringList{QString(message).replace(QStringLiteral("<path>"), path)});
         if (!message.isEmpty()) {
             QCOMPARE(m_prompts->shown.front().first, FakePrompts::Kind::Error);
         }

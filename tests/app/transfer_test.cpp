@@ -232,7 +232,8 @@ private slots:
             << QApplication::palette().color(QPalette::Button) << false;
         QTest::newRow("no device answers")
             << QStringList{QStringLiteral("--garbage")} << int(Kind::Message)
-            << QStringLiteral("Устройство не обнаружено!")
+            << QStringLiteral("Устройство не обнаружено!\n/dev/valta9-no-such-port: не "
+                              "открывается: нет такого порта\n<port>: ответил 0x5A вместо 0xA0")
             << QStringLiteral("Устройство не обнаружено!") << QColor() << false;
     }
     void faultsEndWithTheirMessage() {
@@ -250,7 +251,8 @@ private slots:
 
         QCOMPARE(m_prompts->shown.size(), std::size_t{1});
         QCOMPARE(int(m_prompts->shown.front().first), kind);
-        QCOMPARE(m_prompts->shown.front().second, message);
+        QCOMPARE(m_prompts->shown.front().second,
+                 QString(message).replace(QStringLiteral("<port>"), m_device->path()));
         QCOMPARE(m_window->statusText(1), status == QStringLiteral("<target>") ? target : status);
         QCOMPARE(statusColour(), colour);
         QVERIFY(!find("ProgressBar_Read")->isVisibleTo(m_window.get()));
@@ -281,7 +283,7 @@ private slots:
         QVERIFY(read());
 
         QCOMPARE(m_prompts->texts(),
-                 QStringList{QStringLiteral("Не удалось создать файл ") + missing +
+                 QStringList{QStringLiteral("Не удалось записать файл ") + missing +
                              QStringLiteral(": нет такого файла или папки.\nВыберите другое "
                                             "место для сохранения.")});
         QCOMPARE(m_prompts->shown.front().first, Kind::Error);

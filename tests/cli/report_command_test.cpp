@@ -121,7 +121,8 @@ TEST_F(ReportCommandTest, RefusalsAndFailures) {
         {{"report", "pie", sample, "-o", out}, "pie"},
         {{"report", "card", sample}, "--output"},
         {{"report", "card", path("missing.drn"), "-o", out}, "Файл не удальсь открыть!"},
-        {{"report", "card", sample, "-o", path("no-such-folder/card.pdf")}, "не удалось записать"},
+        {{"report", "card", sample, "-o", path("no-such-folder/card.pdf")},
+         "нет такого файла или папки"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.args);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "dump_builder.h"
@@ -118,12 +119,26 @@ protected:
     std::filesystem::path m_dir;
 };
 
-TEST_F(DumpFileTest, UnreadablePathsKeepThePreviousDump) {
+TEST_F(DumpFileTest, UnreadablePathsKeepThePreviousDumpAndSayWhy) {
     LoadedImage image = DumpBuilder().sealAll().bytes(0, {0x01}).open();
-    for (const auto& path : {m_dir / "missing.drn", m_dir}) {
-        const OpenReport report = OpenDump(path, image);
+    const std::filesystem::path fifo = m_dir / "pipe.drn";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path path;
+        const char* reason;
+    } cases[] = {
+        {m_dir / "missing.drn", "нет такого файла или папки"},
+        {m_dir, "это папка"},
+        // Opening a pipe would wait for a writer, and /dev/zero never ends: both are refused
+        // unopened.
+        {fifo, "не является обычным файлом: это именованный канал"},
+        {"/dev/zero", "не является обычным файлом: это символьное устройство"},
+    };
+    for (const auto& c : cases) {
+        const OpenReport report = OpenDump(c.path, image);
         EXPECT_EQ(report.status, OpenStatus::CannotOpen);
-        EXPECT_EQ(report.error, "\n Файл не удальсь открыть!");
+        EXPECT_EQ(report.error,
+                  "\n Файл не удальсь открыть!\n" + c.path.string() + ": " + c.reason);
         EXPECT_EQ(image.path, "test.drn");
         EXPECT_EQ(image.service.craneNumber, "00000001");
     }

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QValueAxis>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -40,6 +41,11 @@ using valta9::test::pdfPages;
 using valta9::test::PdfWord;
 
 namespace {
+
+// Whether the report's PDF was written to `file`.
+bool writePdf(const Report& report, const QString& file) {
+    return !writeReportPdf(report, std::filesystem::path(file.toStdU16String()));
+}
 
 // Page margins restated: what the reader of the file measures from the paper's edge.
 constexpr double kMargin = 10;
@@ -147,7 +153,7 @@ private:
 
     QString writeCard(const ViewTexts& views, const QString& name) {
         const QString file = path(name);
-        if (!writeReportPdf(InfoCardReport(infoCardFromViews(views)), file)) {
+        if (!writePdf(InfoCardReport(infoCardFromViews(views)), file)) {
             qFatal("cannot write %s", qPrintable(file));
         }
         return file;
@@ -275,7 +281,7 @@ private slots:
         const OperativeSheetReport sheet(toQt(operativeLines(ring(), {0, 200}, ",")),
                                          QStringLiteral("Title of the sheet"));
         const QString file = path(QStringLiteral("sheet.pdf"));
-        QVERIFY(writeReportPdf(sheet, file));
+        QVERIFY(writePdf(sheet, file));
 
         const int perPage = sheetLinesPerPage(sheet, path(QStringLiteral("scratch.pdf")));
         const QStringList pages = pdfPages(file);
@@ -308,9 +314,9 @@ private slots:
         frames[2].wind = std::numeric_limits<float>::quiet_NaN();
         frames[3].tareMass1 = -123456.78F;
         const QString file = path(QStringLiteral("wide.pdf"));
-        QVERIFY(writeReportPdf(OperativeSheetReport(toQt(operativeLines(frames, {0, 100}, ".")),
-                                                    QStringLiteral("Title")),
-                               file));
+        QVERIFY(writePdf(OperativeSheetReport(toQt(operativeLines(frames, {0, 100}, ".")),
+                                              QStringLiteral("Title")),
+                         file));
         const auto layout = pdfLayout(file);
         QVERIFY(!layout.words.empty());
         for (const PdfWord& w : layout.words) {
@@ -337,7 +343,7 @@ private slots:
             log[static_cast<std::size_t>(k)].time = "10:00:00";
         }
         const QString file = path(QStringLiteral("overloads.pdf"));
-        QVERIFY(writeReportPdf(
+        QVERIFY(writePdf(
             OverloadTableReport(overloadRows(log, ","), QStringLiteral("Таблица перегрузок №1")),
             file));
         const QStringList pages = pdfPages(file);
@@ -368,8 +374,7 @@ private slots:
             r.time = "10:00:00";
         }
         const QString file = path(QStringLiteral("long.pdf"));
-        QVERIFY(
-            writeReportPdf(OverloadTableReport(overloadRows(log, ","), QStringLiteral("T")), file));
+        QVERIFY(writePdf(OverloadTableReport(overloadRows(log, ","), QStringLiteral("T")), file));
         const QStringList pages = pdfPages(file);
         QCOMPARE(pages.size(), 2);
         int rows = 0;
@@ -654,7 +659,8 @@ private slots:
         save->trigger();
         QCOMPARE(
             prompts.texts(),
-            QStringList{QStringLiteral("Не удалось записать файл %1").arg(printPrompts.pdfFile)});
+            QStringList{QStringLiteral("Не удалось записать файл %1: нет такого файла или папки.")
+                            .arg(printPrompts.pdfFile)});
 
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

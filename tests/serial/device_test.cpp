@@ -150,7 +150,9 @@ TEST_P(CliRead, ExitCodeSaysWhatWasSaved) {
 
     EXPECT_EQ(cli.exitCode(), c.exitCode);
     ASSERT_FALSE(err.isEmpty());
-    EXPECT_EQ(err.back(), QString::fromUtf8(c.lastLine).arg(out));
+    EXPECT_EQ(
+        err.back(),
+        QString::fromUtf8(c.lastLine).arg(out).replace(QStringLiteral("<port>"), device.path()));
     const auto bytes = readFile(out);
     if (!c.saved) {
         EXPECT_TRUE(bytes.empty());
@@ -181,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"Saved", {}, "out.drn", 0, true, "Дамп сохранен: %1"},
         CliCase{
             "SavedWithWrongTotal", {"--corrupt-total"}, "out.drn", 3, true, "Дамп сохранен: %1"},
-        CliCase{"NoDevice", {"--garbage"}, "out.drn", 1, false, "Устройство не обнаружено!"},
+        CliCase{"NoDevice", {"--garbage"}, "out.drn", 1, false, "<port>: ответил 0x5A вместо 0xA0"},
         CliCase{"ReadingFailed",
                 {"--stop-after", "5000"},
                 "out.drn",

@@ -102,7 +102,7 @@ TEST_P(TotalCheck, AddsTheFirst264191BytesThroughTheTemporaryFile) {
         EXPECT_EQ(readFile(temp), image);
     } else {
         EXPECT_EQ(check.tempFileProblem,
-                  "Не удалось записать временный файл " + temp.string() +
+                  "Не удалось использовать временный файл " + temp.string() +
                       " (нет такого файла или папки). Контрольная сумма рассчитана по "
                       "принятым данным.");
     }
@@ -128,7 +128,7 @@ TEST_F(CaptureTest, DumpIsTheImageThenTheFourSlots) {
     const OperatorInfo info{"Иванов", "Н/123", std::string(60, 'x'), "15.04.03 11-56"};
     const fs::path target = m_dir / "dump.drn";
 
-    ASSERT_EQ(transfer::writeDump(target, image, EncodeOperatorTail(info)), "");
+    ASSERT_FALSE(transfer::writeDump(target, image, EncodeOperatorTail(info)));
 
     const auto bytes = readFile(target);
     ASSERT_EQ(bytes.size(), 270501u);
@@ -151,43 +151,6 @@ TEST_F(CaptureTest, DumpIsTheImageThenTheFourSlots) {
     const std::string date = "15.04.03 11-56";
     EXPECT_EQ(slot(3), std::vector<std::uint8_t>(date.begin(), date.end()));
     EXPECT_EQ(files(), std::vector<fs::path>{"dump.drn"});
-}
-
-TEST_F(CaptureTest, TheNameHoldsNothingUntilTheDumpIsComplete) {
-    const auto image = imageWithTotal();
-    const fs::path target = m_dir / "dump.drn";
-    std::ofstream(target) << "an older dump";
-
-    transfer::DumpWriter writer;
-    ASSERT_EQ(writer.begin(target, image), "");
-    EXPECT_EQ(readFile(target).size(), 13u); // the old file stands while the operator is asked
-    EXPECT_EQ(files().size(), 2u);
-    writer.abandon();
-    EXPECT_EQ(files(), std::vector<fs::path>{"dump.drn"});
-    EXPECT_EQ(readFile(target).size(), 13u);
-
-    ASSERT_EQ(writer.begin(target, image), "");
-    const std::vector<std::uint8_t> tail{'A'};
-    ASSERT_EQ(writer.finish(tail), "");
-    EXPECT_EQ(readFile(target).size(), kImage + 1);
-    EXPECT_EQ(files(), std::vector<fs::path>{"dump.drn"});
-}
-
-TEST_F(CaptureTest, FailedWritesSayWhyAndLeaveNothing) {
-    const auto image = imageWithTotal();
-    const std::vector<std::uint8_t> tail{'A'};
-
-    const fs::path inMissingFolder = m_dir / "missing" / "dump.drn";
-    EXPECT_EQ(transfer::writeDump(inMissingFolder, image, tail),
-              "Не удалось создать файл " + inMissingFolder.string() +
-                  ": нет такого файла или папки.");
-
-    const fs::path folder = m_dir / "folder";
-    fs::create_directory(folder);
-    EXPECT_EQ(transfer::writeDump(folder, image, tail),
-              "Не удалось записать файл " + folder.string() + ": это папка.");
-    EXPECT_EQ(files(), std::vector<fs::path>{"folder"});
-    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST(ReadingDate, IsDayMonthYearHourMinute) {

@@ -61,7 +61,9 @@ TEST(Reception, HappyPathTalksToThePortInOrder) {
     EXPECT_EQ(r.port, "COM3");
     EXPECT_EQ(port.log, (std::vector<std::string>{
                             "open COM3", "line 115200 8 even 2", "timeouts 7/200/200/200/200",
-                            "sleep 300", "write 08", "write 02", "line 9600 7 odd 1", "sleep 250",
+                            "sleep 300", "write 08", "write 02",
+                            // The whole image is in: a short silence ends the stream.
+                            "timeouts 7/0/50/200/200", "line 9600 7 odd 1", "sleep 250",
                             "timeouts 7/1/2/3/4", "close COM3"}));
     EXPECT_EQ(observer.events,
               (std::vector<std::string>{"text Поиск устройства ДОРЕН-4: COM3", "colour red",

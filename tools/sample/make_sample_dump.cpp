@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "files/atomic_file.h"
 #include "sample_dump.h"
 
 // Writes a generated dump file; the build makes the sample the README opens with it.
@@ -14,8 +15,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     const auto dump = valta9::sample::generateSampleDump(seed);
-    if (!valta9::sample::writeFile(out, dump.bytes)) {
-        std::cerr << "Не удалось записать файл " << out << '\n';
+    if (const auto problem = valta9::files::writeFileAtomically(out, dump.bytes)) {
+        std::cerr << problem->message("записать") << '\n';
         return 2;
     }
     return 0;

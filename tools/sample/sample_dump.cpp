@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
+#include "files/atomic_file.h"
 #include "image/checksum.h"
 #include "image/layout.h"
 #include "image/operator_info.h"
@@ -585,11 +585,9 @@ SampleDump generateSampleDump(std::uint32_t seed) {
 }
 
 bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return static_cast<bool>(file);
+    files::WriteRules rules;
+    rules.durable = false; // fixtures of tests and benchmarks, made anew at every run
+    return !files::writeFileAtomically(path, bytes, rules);
 }
 
 } // namespace valta9::sample

@@ -1,0 +1,461 @@
+#include "files/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "files/file_kind.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace valta9::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Links are followed at most this many times, as the system itself does.
+constexpr int kMaxLinks = 40;
+constexpr const char* kTempPrefix = ".valta9-";
+constexpr const char* kTempSuffix = ".tmp";
+
+// Ties the hidden name to the target's name while keeping it short, so that a 255-byte name
+// still has room for its temporary file; FNV-1a over the name's code units.
+std::string nameHash(const fs::path& name) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const auto unit : name.native()) {
+        hash ^= static_cast<std::uint64_t>(unit);
+        hash *= 0x100000001B3ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string leftoverPrefix(const fs::path& targetName) {
+    return kTempPrefix + nameHash(targetName) + "-";
+}
+
+fs::path folderOf(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// The file a target names once links are followed; the target itself when nothing is there.
+std::optional<FileProblem> resolve(const fs::path& requested, bool followLinks, fs::path& out) {
+    fs::path at = requested;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(at, ec);
+        if (ec && status.type() != fs::file_type::not_found) {
+            return problemFromError(requested, ec.value());
+        }
+        if (status.type() != fs::file_type::symlink) {
+            out = at;
+            return std::nullopt;
+        }
+        if (!followLinks) {
+            return refuseUnlessRegular(requested, fs::file_type::symlink);
+        }
+        const fs::path link = fs::read_symlink(at, ec);
+        if (ec) {
+            return problemFromError(requested, ec.value());
+        }
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    return FileProblem{FileFault::NotRegular, requested, "слишком много символических ссылок"};
+}
+
+// What an existing target must be to be replaced: a regular file that may be written and is
+// none of the inputs. A target that does not exist yet passes.
+std::optional<FileProblem> checkReplaceable(const fs::path& requested, const fs::path& target,
+                                            const WriteRules& rules) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (status.type() == fs::file_type::not_found) {
+        return std::nullopt;
+    }
+    if (ec) {
+        return problemFromError(requested, ec.value());
+    }
+    if (auto refused = refuseUnlessRegular(requested, status.type())) {
+        return refused;
+    }
+    for (const fs::path& input : rules.inputs) {
+        std::error_code ignored;
+        if (fs::equivalent(target, input, ignored)) {
+            return FileProblem{FileFault::SameAsInput, requested,
+                               "это исходный файл, его нельзя заменить"};
+        }
+    }
+    constexpr auto kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & kWrite) == fs::perms::none) {
+        return FileProblem{FileFault::ReadOnly, requested, "файл только для чтения"};
+    }
+#ifndef _WIN32
+    if (::access(target.c_str(), W_OK) != 0 && errno != EROFS) {
+        return FileProblem{FileFault::NoAccess, requested, "нет доступа на запись"};
+    }
+#endif
+    return std::nullopt;
+}
+
+#ifdef _WIN32
+
+int createExclusive(const fs::path& path) {
+    return ::_wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+}
+
+bool lockExclusive(int) {
+    return true; // an open file cannot be deleted here anyway
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1 << 20));
+        const int n = ::_write(fd, bytes.data(), chunk);
+        if (n <= 0) {
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+long long readAt(int fd, std::size_t offset, std::span<std::uint8_t> into) {
+    const long long back = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (back < 0 || ::_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) {
+        return -1;
+    }
+    std::size_t got = 0;
+    while (got < into.size()) {
+        const unsigned chunk =
+            static_cast<unsigned>(std::min<std::size_t>(into.size() - got, 1 << 20));
+        const int n = ::_read(fd, into.data() + got, chunk);
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return ::_lseeki64(fd, back, SEEK_SET) < 0 ? -1 : static_cast<long long>(got);
+}
+
+bool syncFile(int fd) {
+    return ::_commit(fd) == 0;
+}
+
+void closeFile(int fd) {
+    ::_close(fd);
+}
+
+void hide(const fs::path& path, bool hidden) {
+    ::SetFileAttributesW(path.c_str(), hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL);
+}
+
+void takeMode(int, const fs::path&) {}
+
+bool replace(const fs::path& from, const fs::path& to, int& error) {
+    hide(from, false);
+    if (::MoveFileExW(from.c_str(), to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+    }
+    hide(from, true);
+    error = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+void syncFolder(const fs::path&) {}
+
+void removeIfAbandoned(const fs::path& path) {
+    // A writer's open file cannot be deleted, so only an abandoned one goes.
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+#else
+
+int createExclusive(const fs::path& path) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// A writer holds its file locked, so that another save of the same name can tell a file being
+// written from one a killed save left behind.
+bool lockExclusive(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+long long readAt(int fd, std::size_t offset, std::span<std::uint8_t> into) {
+    std::size_t got = 0;
+    while (got < into.size()) {
+        const ssize_t n =
+            ::pread(fd, into.data() + got, into.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long long>(got);
+}
+
+bool syncFile(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+void closeFile(int fd) {
+    ::close(fd);
+}
+
+void hide(const fs::path&, bool) {} // the leading dot hides it
+
+// A replaced file keeps its permissions and, where allowed, its owner.
+void takeMode(int fd, const fs::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Only the owner's permissions are kept then.
+        }
+        ::fchmod(fd, st.st_mode & 07777);
+    }
+}
+
+bool replace(const fs::path& from, const fs::path& to, int& error) {
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        return true;
+    }
+    error = errno;
+    return false;
+}
+
+// The rename itself reaches the disk only with its folder.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        if (::fsync(fd) != 0) {
+            // Some file systems cannot flush a folder; the file itself is on disk already.
+        }
+        ::close(fd);
+    }
+}
+
+void removeIfAbandoned(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockExclusive(fd)) {
+        ::unlink(path.c_str());
+    }
+    ::close(fd);
+}
+
+#endif
+
+void removeLeftovers(const fs::path& target) {
+    std::error_code ec;
+    fs::directory_iterator entries(folderOf(target), ec);
+    if (ec) {
+        return;
+    }
+    const fs::path name = target.filename();
+    for (const fs::directory_entry& entry : entries) {
+        if (isLeftoverOf(entry.path().filename(), name)) {
+            removeIfAbandoned(entry.path());
+        }
+    }
+}
+
+int savedErrno(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
+
+} // namespace
+
+bool isLeftoverOf(const fs::path& name, const fs::path& targetName) {
+    // Compared in the system's own code units, so that no name has to be converted.
+    const fs::path::string_type& text = name.native();
+    const fs::path::string_type prefix = fs::path(leftoverPrefix(targetName)).native();
+    const fs::path::string_type suffix = fs::path(kTempSuffix).native();
+    constexpr std::size_t kRandomDigits = 8;
+    return text.size() == prefix.size() + kRandomDigits + suffix.size() &&
+           text.compare(0, prefix.size(), prefix) == 0 &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+AtomicFile::~AtomicFile() {
+    abandon();
+}
+
+std::optional<FileProblem> AtomicFile::open(const fs::path& target, WriteRules rules) {
+    abandon();
+    m_requested = target;
+    m_rules = std::move(rules);
+    if (target.empty() || !target.has_filename() || target.filename() == "." ||
+        target.filename() == "..") {
+        return FileProblem{FileFault::NoName, target, "не указано имя файла"};
+    }
+    if (auto problem = resolve(target, m_rules.followLinks, m_target)) {
+        return problem;
+    }
+    if (auto problem = checkReplaceable(m_requested, m_target, m_rules)) {
+        return problem;
+    }
+    removeLeftovers(m_target);
+
+    std::random_device random;
+    const fs::path folder = folderOf(m_target);
+    const std::string prefix = leftoverPrefix(m_target.filename());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        m_temp = folder / (prefix + suffix + kTempSuffix);
+        errno = 0;
+        m_fd = createExclusive(m_temp);
+        if (m_fd >= 0 || errno != EEXIST) {
+            break;
+        }
+    }
+    if (m_fd < 0) {
+        const int error = savedErrno(EIO);
+        m_temp.clear();
+        return problemFromError(m_requested, error);
+    }
+    (void)lockExclusive(m_fd);
+    hide(m_temp, true);
+    takeMode(m_fd, m_target);
+    return std::nullopt;
+}
+
+std::optional<FileProblem> AtomicFile::write(std::span<const std::uint8_t> bytes) {
+    if (m_fd < 0) {
+        return FileProblem{FileFault::Failed, m_requested, "файл не открыт для записи"};
+    }
+    errno = 0;
+    if (!writeAll(m_fd, bytes)) {
+        return fail(problemFromError(m_requested, savedErrno(EIO)));
+    }
+    return std::nullopt;
+}
+
+std::optional<FileProblem> AtomicFile::readBack(std::size_t offset, std::span<std::uint8_t> into,
+                                                std::size_t& count) {
+    count = 0;
+    if (m_fd < 0) {
+        return FileProblem{FileFault::Failed, m_requested, "файл не открыт для записи"};
+    }
+    errno = 0;
+    const long long got = readAt(m_fd, offset, into);
+    if (got < 0) {
+        return problemFromError(m_requested, savedErrno(EIO));
+    }
+    count = static_cast<std::size_t>(got);
+    return std::nullopt;
+}
+
+std::optional<FileProblem> AtomicFile::commit() {
+    if (m_fd < 0) {
+        return FileProblem{FileFault::Failed, m_requested, "файл не открыт для записи"};
+    }
+    fs::path target;
+    if (auto problem = resolve(m_requested, m_rules.followLinks, target)) {
+        return fail(*problem);
+    }
+    if (auto problem = checkReplaceable(m_requested, target, m_rules)) {
+        return fail(*problem);
+    }
+    errno = 0;
+    if (m_rules.durable && !syncFile(m_fd)) {
+        return fail(problemFromError(m_requested, savedErrno(EIO)));
+    }
+#ifdef _WIN32
+    // A file open here cannot be renamed.
+    closeFile(m_fd);
+    m_fd = -1;
+#endif
+    int error = 0;
+    if (!replace(m_temp, target, error)) {
+        return fail(problemFromError(m_requested, error));
+    }
+    // Renamed while still locked, so that no other save takes it for a leftover meanwhile.
+    if (m_fd >= 0) {
+        closeFile(m_fd);
+        m_fd = -1;
+    }
+    m_temp.clear();
+    m_target = target;
+    if (m_rules.durable) {
+        syncFolder(folderOf(target));
+    }
+    return std::nullopt;
+}
+
+void AtomicFile::abandon() {
+    if (m_fd >= 0) {
+        closeFile(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        std::error_code ignored;
+        fs::remove(m_temp, ignored);
+        m_temp.clear();
+    }
+}
+
+std::optional<FileProblem> AtomicFile::fail(FileProblem problem) {
+    abandon();
+    return problem;
+}
+
+std::optional<FileProblem>
+writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes, WriteRules rules) {
+    AtomicFile file;
+    if (auto problem = file.open(target, std::move(rules))) {
+        return problem;
+    }
+    if (auto problem = file.write(bytes)) {
+        return problem;
+    }
+    return file.commit();
+}
+
+} // namespace valta9::files
