@@ -1,29 +1,42 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/operator_dialog.h"
 #include "app/qt_prompts.h"
 #include "app/transfer_command.h"
+#include "app/translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("valta9"));
     QApplication::setApplicationDisplayName(QStringLiteral("Анализ РП ВАЛТА-9"));
+    valta9::installRussianTranslations(app);
 
-    QStringList args = QApplication::arguments();
+    const valta9::ParsedCommandLine command = valta9::parseWindowCommandLine(
+        QApplication::arguments(), std::vector<std::string>(argv, argv + argc));
+    if (!command.arguments) {
+        std::fputs(command.output.toUtf8().constData(), command.exitCode == 0 ? stdout : stderr);
+        return command.exitCode;
+    }
+
     valta9::QtPrompts prompts;
     valta9::TForm_Main window(prompts);
     valta9::TForm_saver saver(valta9::OperatorFields::of(window), &window);
-    valta9::TransferCommand transfer(window, saver, prompts, valta9::takePortArguments(args));
+    valta9::TransferSetup setup;
+    if (!command.arguments->ports.empty()) {
+        setup.portNames = [ports = command.arguments->ports] { return ports; };
+    }
+    valta9::TransferCommand transfer(window, saver, prompts, setup);
     window.setTransferCommand(&transfer);
     window.show();
 
     // A dump named on the command line is opened once the window stands.
-    if (args.size() > 1) {
-        const QString path = args.at(1);
-        QTimer::singleShot(0, &window, [&window, path] { window.openFile(path); });
+    if (const auto& file = command.arguments->file) {
+        QTimer::singleShot(0, &window, [&window, path = *file] { window.openFile(path); });
     }
     return QApplication::exec();
 }

@@ -221,9 +221,13 @@ void TForm_Main::Menu_OpenClick() {
 }
 
 bool TForm_Main::openFile(const QString& path) {
-    auto next = std::make_unique<LoadedImage>();
     // Through UTF-16, so that a name outside the system's code page opens on Windows too.
-    const OpenReport report = OpenDump(std::filesystem::path(path.toStdU16String()), *next);
+    return openFile(std::filesystem::path(path.toStdU16String()));
+}
+
+bool TForm_Main::openFile(const std::filesystem::path& path) {
+    auto next = std::make_unique<LoadedImage>();
+    const OpenReport report = OpenDump(path, *next);
     if (!report.opened()) {
         m_prompts.error(this, qs(report.error));
         return false;

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ public:
     // Opens a dump; a file that cannot be opened or is refused shows its message and changes
     // nothing. Returns whether the file was opened.
     bool openFile(const QString& path);
+    bool openFile(const std::filesystem::path& path);
 
     [[nodiscard]] const LoadedImage& image() const { return *m_image; }
     [[nodiscard]] QString statusText(int panel) const;

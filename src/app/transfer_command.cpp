@@ -74,23 +74,6 @@ std::filesystem::path pathOf(const QString& name) {
 
 } // namespace
 
-TransferSetup takePortArguments(QStringList& args) {
-    std::vector<std::string> ports;
-    for (qsizetype i = 1; i + 1 < args.size();) {
-        if (args.at(i) == QLatin1String("--port")) {
-            ports.push_back(args.at(i + 1).toStdString());
-            args.remove(i, 2);
-        } else {
-            ++i;
-        }
-    }
-    TransferSetup setup;
-    if (!ports.empty()) {
-        setup.portNames = [ports] { return ports; };
-    }
-    return setup;
-}
-
 TransferCommand::TransferCommand(QMainWindow& window, TForm_saver& saver, Prompts& prompts,
                                  TransferSetup setup)
     : m_window(window), m_saver(saver), m_prompts(prompts), m_setup(std::move(setup)),

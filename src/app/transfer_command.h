@@ -34,10 +34,6 @@ struct TransferSetup {
     std::filesystem::path tempFile = "temp.bin";
 };
 
-// "--port NAME" pairs taken out of the program's arguments: the ports to try instead of the
-// system's, such as the pseudo-terminal of the device simulator, which the system does not list.
-[[nodiscard]] TransferSetup takePortArguments(QStringList& args);
-
 // "Считать ДОРЕН-4": the device is found and read on a thread of its own while the window
 // shows the stages; then the total is announced, the dump saved where the user says, the
 // operator asked and the tail written. A cancel button in the status bar stops the reading

@@ -7,6 +7,8 @@
 #include <locale.h>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace valta9 {
 
 namespace {
@@ -55,6 +57,14 @@ std::string decimalPointFor(const LocaleEnvironment& env) {
     bool found = false;
     std::string point = fromInstalledLocale(name, found);
     return found ? point : fromLanguage(name);
+}
+
+std::optional<std::string> decimalPointRefusal(std::string_view text) {
+    if (codePointCount(text) == std::size_t{1}) {
+        return std::nullopt;
+    }
+    return "--decimal-point: десятичный разделитель должен быть одним знаком, а задано «" +
+           escapeControls(text) + "»";
 }
 
 } // namespace valta9

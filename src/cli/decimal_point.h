@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace valta9 {
 
@@ -15,5 +17,8 @@ struct LocaleEnvironment {
 // The decimal separator of the user's numeric locale (LC_ALL, then LC_NUMERIC, then LANG).
 // Where that locale is not installed on the machine, its language decides.
 [[nodiscard]] std::string decimalPointFor(const LocaleEnvironment& env);
+
+// Why a separator given on the command line cannot be taken: it must be exactly one character.
+[[nodiscard]] std::optional<std::string> decimalPointRefusal(std::string_view text);
 
 } // namespace valta9

@@ -177,6 +177,10 @@ Json viewsJson(const LoadedImage& image, const OpenReport& report, std::string_v
     return out;
 }
 
+std::string jsonText(const Json& json) {
+    return json.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
 Json selectionJson(std::span<const int> numbers) {
     return {{"count", numbers.size()},
             {"numbers", Json(std::vector<int>(numbers.begin(), numbers.end()))}};

@@ -22,6 +22,10 @@ using Json = nlohmann::ordered_json;
 
 [[nodiscard]] Json selectionJson(std::span<const int> numbers);
 
+// The JSON as the tool prints it, indented; a text that is not valid UTF-8 is mended with
+// U+FFFD rather than thrown on.
+[[nodiscard]] std::string jsonText(const Json& json);
+
 // A single-precision value as the number it reads as (1.234, not 1.2339999675750732);
 // null for a value that is not finite.
 [[nodiscard]] Json floatJson(float value);

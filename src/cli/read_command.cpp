@@ -7,11 +7,12 @@
 
 #include "cli/qt_application.h"
 #include "cli/run_cli.h"
+#include "files/atomic_file.h"
 #include "image/operator_info.h"
+#include "presentation/operator_texts.h"
 #include "serial/qt_serial_port.h"
 #include "serial/system_ports.h"
 #include "text/utf8.h"
-#include "transfer/dump_writer.h"
 #include "transfer/read_device.h"
 #include "transfer/reading_date.h"
 #include "transfer/texts.h"
@@ -41,13 +42,23 @@ CLI::App* addReadCommand(CLI::App& app, ReadOptions& options) {
     read->add_option("--port", options.ports,
                      "Порт устройства; можно повторять, порты опрашиваются по порядку "
                      "(по умолчанию все последовательные порты системы)")
-        ->allow_extra_args(false);
-    read->add_option("-o,--output", options.output, "Файл дампа (*.drn)")->required();
-    read->add_option("--name", options.name, "Информацию считал")->capture_default_str();
-    read->add_option("--cert", options.certificate, "Удостоверение №")->capture_default_str();
-    read->add_option("--org", options.organisation, "Организация")->capture_default_str();
+        ->allow_extra_args(false)
+        ->type_name("ПОРТ");
+    read->add_option("-o,--output", options.output, "Файл дампа (*.drn)")
+        ->required()
+        ->type_name("ФАЙЛ");
+    read->add_option("--name", options.name, "Информацию считал")
+        ->capture_default_str()
+        ->type_name("ТЕКСТ");
+    read->add_option("--cert", options.certificate, "Удостоверение №")
+        ->capture_default_str()
+        ->type_name("ТЕКСТ");
+    read->add_option("--org", options.organisation, "Организация")
+        ->capture_default_str()
+        ->type_name("ТЕКСТ");
     read->add_option("--date", options.date,
-                     "Дата считывания (по умолчанию текущие дата и время, дд.мм.гг чч-мм)");
+                     "Дата считывания (по умолчанию текущие дата и время, дд.мм.гг чч-мм)")
+        ->type_name("ТЕКСТ");
     return read;
 }
 
@@ -57,6 +68,22 @@ int runRead(const ReadOptions& options, std::ostream& err) {
 
     const std::string date =
         options.date.value_or(transfer::readingDate(std::chrono::system_clock::now()));
+    // Told before the reading, which takes half a minute, so that a text can be mended first.
+    const OperatorInfo info{options.name, options.certificate, options.organisation, date};
+    const char* const flags[] = {"--name", "--cert", "--org", "--date"};
+    const auto texts = info.texts();
+    for (std::size_t slot = 0; slot < texts.size(); ++slot) {
+        if (const auto note = operatorTextNote(*texts[slot])) {
+            err << flags[slot] << ": " << *note << '\n';
+        }
+    }
+    // The place is checked before the reading too, so that a dump that cannot be saved there is
+    // not waited for.
+    files::AtomicFile file;
+    if (const auto problem = file.open(options.output)) {
+        err << problem->message("записать") << '\n';
+        return kExitFailure;
+    }
     const std::vector<std::string> ports =
         options.ports.empty() ? systemPortNames() : options.ports;
     StageLines stages(err);
@@ -85,9 +112,15 @@ int runRead(const ReadOptions& options, std::ostream& err) {
         err << texts::kTotalMismatch << '\n' << texts::kReadSucceeded << '\n';
     }
 
-    const auto tail = EncodeOperatorTail(
-        OperatorInfo{options.name, options.certificate, options.organisation, date});
-    if (const auto problem = transfer::writeDump(options.output, reading.image(), tail)) {
+    const auto tail = EncodeOperatorTail(info);
+    std::optional<files::FileProblem> problem = file.write(reading.image());
+    if (!problem) {
+        problem = file.write(tail);
+    }
+    if (!problem) {
+        problem = file.commit();
+    }
+    if (problem) {
         err << problem->message("записать") << '\n' << texts::kNotSaved << '\n';
         return kExitFailure;
     }

@@ -101,13 +101,21 @@ CLI::App* addReportCommand(CLI::App& app, ReportOptions& o) {
                      "card - информационная карта, operative - оперативная информация, "
                      "overloads - перегрузки, chart-param и chart-rele - графики")
         ->required()
-        ->check(CLI::IsMember({"card", "operative", "overloads", "chart-param", "chart-rele"}));
-    command->add_option("FILE", o.file, "Файл дампа РП (*.drn)")->required();
-    command->add_option("-o,--output", o.output, "Файл PDF, в который записать отчет")->required();
-    command->add_option("--from", o.from, "Оперативная информация: первый кадр (0 по умолчанию)");
-    command->add_option("--to", o.to, "Оперативная информация: последний кадр (200 по умолчанию)");
-    command->add_option("--decimal-point", o.decimalPoint,
-                        "Десятичный разделитель в текстах (по умолчанию из локали пользователя)");
+        ->check(CLI::IsMember({"card", "operative", "overloads", "chart-param", "chart-rele"})
+                    .description(""))
+        ->type_name("");
+    command->add_option("FILE", o.file, "Файл дампа РП (*.drn)")->required()->type_name("");
+    command->add_option("-o,--output", o.output, "Файл PDF, в который записать отчет")
+        ->required()
+        ->type_name("ФАЙЛ");
+    command->add_option("--from", o.from, "Оперативная информация: первый кадр (0 по умолчанию)")
+        ->type_name("НОМЕР");
+    command->add_option("--to", o.to, "Оперативная информация: последний кадр (200 по умолчанию)")
+        ->type_name("НОМЕР");
+    command
+        ->add_option("--decimal-point", o.decimalPoint,
+                     "Десятичный разделитель в текстах (по умолчанию из локали пользователя)")
+        ->type_name("ЗНАК");
     return command;
 }
 
@@ -127,7 +135,11 @@ int runReport(const ReportOptions& o, std::ostream&, std::ostream& err,
         err << "valta9-cli: --from и --to задают кадры только для отчета operative\n";
         return kExitFailure;
     }
-    const std::string point = o.decimalPoint.empty() ? decimalPointFor(locale) : o.decimalPoint;
+    const std::optional<std::string> chosenPoint = chosenDecimalPoint(o.decimalPoint, locale, err);
+    if (!chosenPoint) {
+        return kExitFailure;
+    }
+    const std::string& point = *chosenPoint;
 
     auto image = std::make_unique<LoadedImage>();
     if (!openForCommand(o.file, *image, err)) {

@@ -7,9 +7,12 @@
 #include "cli/json_output.h"
 #include "cli/read_command.h"
 #include "cli/report_command.h"
+#include "cli/russian_cli.h"
 #include "cli/summary.h"
 #include "image/loaded_image.h"
 #include "presentation/frame_selection.h"
+#include "text/utf8.h"
+#include "version.h"
 
 namespace valta9 {
 
@@ -21,9 +24,11 @@ struct CommonOptions {
 };
 
 void addCommon(CLI::App& command, CommonOptions& options) {
-    command.add_option("FILE", options.file, "Файл дампа РП (*.drn)")->required();
-    command.add_option("--decimal-point", options.decimalPoint,
-                       "Десятичный разделитель в текстах (по умолчанию из локали пользователя)");
+    command.add_option("FILE", options.file, "Файл дампа РП (*.drn)")->required()->type_name("");
+    command
+        .add_option("--decimal-point", options.decimalPoint,
+                    "Десятичный разделитель в текстах (по умолчанию из локали пользователя)")
+        ->type_name("ЗНАК");
 }
 
 } // namespace
@@ -36,16 +41,36 @@ std::string messageLine(std::string_view text) {
 std::optional<OpenReport> openForCommand(const std::string& file, LoadedImage& image,
                                          std::ostream& err) {
     OpenReport report = OpenDump(file, image);
+    if (report.status == OpenStatus::CannotOpen) {
+        // The message names the file and the reason on its second line.
+        err << "valta9-cli: " << messageLine(report.error) << '\n';
+        return std::nullopt;
+    }
     if (!report.opened()) {
-        err << "valta9-cli: " << file << ": " << messageLine(report.error) << '\n';
+        err << "valta9-cli: " << validUtf8(file) << ": " << messageLine(report.error) << '\n';
         return std::nullopt;
     }
     return report;
 }
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const LocaleEnvironment& locale) {
+std::optional<std::string> chosenDecimalPoint(const std::string& given,
+                                              const LocaleEnvironment& locale, std::ostream& err) {
+    if (given.empty()) {
+        return decimalPointFor(locale);
+    }
+    if (const auto refusal = decimalPointRefusal(given)) {
+        err << "valta9-cli: " << *refusal << '\n';
+        return std::nullopt;
+    }
+    return given;
+}
+
+namespace {
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const LocaleEnvironment& locale) {
     CLI::App app{"valta9-cli: анализ дампов регистратора параметров ВАЛТА-9", "valta9-cli"};
+    speakRussian(app, std::string("valta9-cli ") + kVersion);
     app.require_subcommand(1);
 
     CommonOptions show;
@@ -67,6 +92,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         app.add_subcommand("select", "Отбор кадров, как кнопкой «Найти», в формате JSON");
     addCommon(*selectCommand, select);
     selectCommand->add_option("--min-load", minLoad, "Загрузка M% >= M (целое число)")
+        ->type_name("M")
         ->capture_default_str();
     selectCommand->add_flag("--faults", criteria.faultsOnly, "Только кадры с кодом отказа");
     selectCommand->add_flag("--limits", criteria.limitsOnly,
@@ -76,13 +102,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CLI::App* reportCommand = addReportCommand(app, reportOptions);
     ReadOptions read;
     const CLI::App* readCommand = addReadCommand(app, read);
+    nameCommandsInRussian(app);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, out, err);
-        return code == 0 ? kExitOk : kExitFailure;
+        return reportParseEnd(app, e, out, err);
     }
     if (reportCommand != nullptr && reportCommand->parsed()) {
         return runReport(reportOptions, out, err, locale);
@@ -93,8 +119,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     const CommonOptions& chosen =
         showCommand->parsed() ? show : (viewsCommand->parsed() ? views : select);
-    const std::string point =
-        chosen.decimalPoint.empty() ? decimalPointFor(locale) : chosen.decimalPoint;
+    const std::optional<std::string> chosenPoint =
+        chosenDecimalPoint(chosen.decimalPoint, locale, err);
+    if (!chosenPoint) {
+        return kExitFailure;
+    }
+    const std::string& point = *chosenPoint;
 
     if (selectCommand->parsed()) {
         const auto threshold = parseInteger(minLoad);
@@ -114,16 +144,39 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     if (showCommand->parsed()) {
         if (json) {
-            out << modelJson(*image, report, point).dump(2) << '\n';
+            out << jsonText(modelJson(*image, report, point)) << '\n';
         } else {
             out << summaryText(*image, report, point);
         }
     } else if (viewsCommand->parsed()) {
-        out << viewsJson(*image, report, point).dump(2) << '\n';
+        out << jsonText(viewsJson(*image, report, point)) << '\n';
     } else {
-        out << selectionJson(SelectFrames(image->frames, criteria)).dump(2) << '\n';
+        out << jsonText(selectionJson(SelectFrames(image->frames, criteria))) << '\n';
     }
     return kExitOk;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const LocaleEnvironment& locale) {
+    int code = kExitFailure;
+    try {
+        code = runCommand(args, out, err, locale);
+    } catch (const std::exception& e) {
+        err << "valta9-cli: внутренняя ошибка: " << validUtf8(e.what()) << '\n';
+        return kExitFailure;
+    } catch (...) {
+        err << "valta9-cli: внутренняя ошибка\n";
+        return kExitFailure;
+    }
+    // A full disk or a closed pipe behind standard output is a failure, not a success.
+    out.flush();
+    if (!out) {
+        err << "valta9-cli: не удалось записать результат в стандартный вывод\n";
+        return code == kExitOk ? kExitFailure : code;
+    }
+    return code;
 }
 
 } // namespace valta9

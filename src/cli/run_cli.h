@@ -15,7 +15,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 2;
 
 // The command-line tool: arguments without the program name; writes to `out` and `err` and
-// returns the exit code.
+// returns the exit code. Nothing it meets ends the process: every failure is a message and the
+// exit code 2, a failed write to `out` included.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const LocaleEnvironment& locale);
 
@@ -27,5 +28,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 // returns nothing.
 [[nodiscard]] std::optional<OpenReport> openForCommand(const std::string& file, LoadedImage& image,
                                                        std::ostream& err);
+
+// The separator the texts take: the one given, when it is one character, else the user's
+// locale's; nothing, with the reason on `err`, when the one given cannot be taken.
+[[nodiscard]] std::optional<std::string>
+chosenDecimalPoint(const std::string& given, const LocaleEnvironment& locale, std::ostream& err);
 
 } // namespace valta9

@@ -5,6 +5,7 @@
 #include "presentation/load_bands.h"
 #include "presentation/main_view.h"
 #include "presentation/overload_texts.h"
+#include "text/utf8.h"
 
 namespace valta9 {
 
@@ -36,9 +37,11 @@ public:
         m_out.append(title);
         m_out += '\n';
     }
+    // Texts from the dump and the file's name reach a terminal: their control characters are
+    // written out rather than obeyed.
     void line(std::string_view text) {
         m_out += "  ";
-        m_out.append(text);
+        m_out.append(escapeControls(text));
         m_out += '\n';
     }
     void field(std::string_view caption, std::string_view value) {

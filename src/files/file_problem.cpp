@@ -8,7 +8,8 @@
 namespace valta9::files {
 
 std::string FileProblem::message(std::string_view verb) const {
-    return "Не удалось " + std::string(verb) + " файл " + pathText(path) + ": " + reason + ".";
+    const std::string name = path.empty() ? std::string() : " " + pathText(path);
+    return "Не удалось " + std::string(verb) + " файл" + name + ": " + reason + ".";
 }
 
 std::string errorReason(int error) {

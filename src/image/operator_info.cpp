@@ -19,12 +19,21 @@ OperatorInfo DecodeOperatorTail(const ByteReader& file) {
     return info;
 }
 
+StoredOperatorText storedOperatorText(std::string_view text) {
+    StoredOperatorText stored;
+    stored.bytes = utf8ToCp1251(text);
+    stored.replaced = cp1251Unencodable(text);
+    stored.cut = stored.bytes.size() > layout::kTailSlotSize;
+    stored.bytes.resize(std::min(stored.bytes.size(), layout::kTailSlotSize));
+    stored.text = cp1251ToUtf8(stored.bytes);
+    return stored;
+}
+
 std::vector<std::uint8_t> EncodeOperatorTail(const OperatorInfo& info) {
     std::vector<std::uint8_t> tail;
     const auto texts = info.texts();
     for (std::size_t slot = 0; slot < texts.size(); ++slot) {
-        auto text = utf8ToCp1251(*texts[slot]);
-        text.resize(std::min(text.size(), layout::kTailSlotSize));
+        const std::vector<std::uint8_t> text = storedOperatorText(*texts[slot]).bytes;
         tail.resize(slot * layout::kTailSlotSize);
         tail.insert(tail.end(), text.begin(), text.end());
     }

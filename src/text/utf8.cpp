@@ -87,8 +87,6 @@ std::string escapeControls(std::string_view text) {
         const std::optional<char32_t> cp = nextCodePoint(text, pos);
         if (!cp) {
             appendUtf8(out, kReplacement);
-        } else if (*cp == '\\') {
-            out += "\\\\";
         } else if (isControl(*cp)) {
             out += "\\x";
             out.push_back(kDigits[(*cp >> 4) & 0xF]);

@@ -19,7 +19,8 @@ void appendUtf8(std::string& out, char32_t codePoint);
 [[nodiscard]] std::string validUtf8(std::string_view text);
 
 // Control characters (C0, DEL and C1) written as \xHH, so that a text read from a dump cannot
-// move the cursor or recolour a terminal; a backslash is doubled so the escape reads back.
+// move the cursor or recolour a terminal; malformed bytes become U+FFFD. Backslashes stay as
+// they are, for the sake of Windows paths.
 [[nodiscard]] std::string escapeControls(std::string_view text);
 
 // The number of code points when the text is valid UTF-8, else nothing.

@@ -12,9 +12,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QUrl>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "dump_builder.h"
 #include "fake_prompts.h"
@@ -102,6 +104,69 @@ private slots:
     void cleanup() {
         m_window.reset();
         m_prompts.reset();
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("ports around the file")
+            << QStringList{"valta9", "--port", "/dev/pts/3", "dump.drn", "--port", "/dev/ttyUSB0"}
+            << 0 << QStringLiteral("dump.drn")
+            << QStringList{QStringLiteral("/dev/pts/3"), QStringLiteral("/dev/ttyUSB0")}
+            << QString();
+        QTest::newRow("nothing: the system's ports")
+            << QStringList{"valta9"} << 0 << QString() << QStringList() << QString();
+        QTest::newRow("help") << QStringList{"valta9", "--help"} << 0 << QString() << QStringList()
+                              << QStringLiteral("Показать версию программы и выйти.");
+        QTest::newRow("version") << QStringList{"valta9", "--version"} << 0 << QString()
+                                 << QStringList() << QStringLiteral("valta9 1.");
+        QTest::newRow("unknown option is a usage error")
+            << QStringList{"valta9", "--frobnicate"} << 2 << QString() << QStringList()
+            << QStringLiteral("Справка: valta9 --help");
+        QTest::newRow("second file is a usage error")
+            << QStringList{"valta9", "a.drn", "b.drn"} << 2 << QString() << QStringList()
+            << QStringLiteral("лишние аргументы: b.drn");
+        QTest::newRow("port without its name") << QStringList{"valta9", "--port"} << 2 << QString()
+                                               << QStringList() << QStringLiteral("valta9: ");
+    }
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, file);
+        QFETCH(QStringList, ports);
+        QFETCH(QString, output);
+        std::vector<std::string> raw;
+        for (const QString& arg : args) {
+            raw.push_back(arg.toStdString());
+        }
+        const valta9::ParsedCommandLine parsed = valta9::parseWindowCommandLine(args, raw);
+        QCOMPARE(parsed.exitCode, exitCode);
+        QVERIFY2(parsed.output.contains(output), qPrintable(parsed.output));
+        QCOMPARE(parsed.arguments.has_value(), output.isEmpty());
+        if (parsed.arguments) {
+            QCOMPARE(QString::fromStdString(parsed.arguments->file.value_or("").string()), file);
+            QStringList named;
+            for (const std::string& port : parsed.arguments->ports) {
+                named << QString::fromStdString(port);
+            }
+            QCOMPARE(named, ports);
+        }
+    }
+    void fileNameInAnotherEncodingOpens() {
+        // "Дамп.drn" in Windows-1251, as copied from a Windows machine onto a UTF-8 system.
+        const std::string name = "\xC4\xE0\xEC\xEF.drn";
+        const std::filesystem::path path = std::filesystem::path(m_dir.path().toStdString()) / name;
+        std::filesystem::copy_file(m_sample.toStdString(), path);
+        const std::vector<std::string> raw{"valta9", path.string()};
+        const valta9::ParsedCommandLine parsed = valta9::parseWindowCommandLine(
+            {QStringLiteral("valta9"), QString::fromLocal8Bit(path.c_str())}, raw);
+        QVERIFY(parsed.arguments && parsed.arguments->file);
+        QCOMPARE(parsed.arguments->file->string(), path.string());
+        QVERIFY(m_window->openFile(*parsed.arguments->file));
+        QVERIFY(m_window->statusText(1).endsWith(QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.drn")));
     }
 
     void startsOnTheOverloadPageWithTheDesignTexts() {

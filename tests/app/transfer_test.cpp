@@ -333,17 +333,6 @@ private slots:
         QVERIFY(port.open(m_device->port()));
     }
 
-    void portsNamedOnTheCommandLine() {
-        QStringList args{"valta9", "--port", "/dev/pts/3", "dump.drn", "--port", "/dev/ttyUSB0"};
-        const valta9::TransferSetup named = valta9::takePortArguments(args);
-        QCOMPARE(args, (QStringList{"valta9", "dump.drn"}));
-        QVERIFY(named.portNames);
-        QCOMPARE(named.portNames(), (std::vector<std::string>{"/dev/pts/3", "/dev/ttyUSB0"}));
-        QStringList plain{"valta9", "dump.drn"};
-        QVERIFY(!valta9::takePortArguments(plain).portNames); // the system's ports
-        QCOMPARE(plain.size(), 2);
-    }
-
     void operatorDialog() {
         QLineEdit name(QStringLiteral("Неизвестен"));
         QLineEdit certificate(QStringLiteral("Н/10000"));

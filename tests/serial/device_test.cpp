@@ -156,10 +156,8 @@ TEST_P(CliRead, ExitCodeSaysWhatWasSaved) {
     const auto bytes = readFile(out);
     if (!c.saved) {
         EXPECT_TRUE(bytes.empty());
-        // temp.bin only when the image was received; nothing else under any name.
-        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
-                  c.exitCode == 2 && c.simulator.isEmpty() ? QStringList{QStringLiteral("temp.bin")}
-                                                           : QStringList());
+        // Nothing under any name, hidden ones included.
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         return;
     }
     ASSERT_EQ(bytes.size(), 270337u + 150u + 14u);
@@ -190,12 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 false,
                 "Повторите считывание!"},
+        // Told before the reading starts, so that nobody waits for a dump that cannot be saved.
         CliCase{"FileCannotBeWritten",
                 {},
                 "missing/out.drn",
                 2,
                 false,
-                "Считанные данные не сохранены!"}),
+                "Не удалось записать файл %1: нет такого файла или папки."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <signal.h>
 #include <stdlib.h>
@@ -21,7 +22,9 @@
 #include <sys/prctl.h>
 #endif
 
+#include "cli/russian_cli.h"
 #include "image/layout.h"
+#include "version.h"
 
 namespace {
 
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
     CLI::App app{"valta9-doren4-sim: имитатор устройства переноса ДОРЕН-4 на псевдотерминале. "
                  "Печатает путь к терминалу и отвечает на нем, пока его не остановят.",
                  "valta9-doren4-sim"};
+    valta9::speakRussian(app, std::string("valta9-doren4-sim ") + valta9::kVersion);
     app.add_option("DUMP", o.dump, "Дамп (*.drn), первые 270337 байт которого передаются")
         ->required();
     app.add_option("--stop-after", o.stopAfter, "Замолчать после N байт образа");
@@ -106,7 +110,11 @@ int main(int argc, char** argv) {
     app.add_flag("--silent", o.silent, "Ни на что не отвечать");
     app.add_option("--rate", o.rate,
                    "Скорость передачи, байт/с (9600 как на линии 115200 бод; 0 - без задержек)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return valta9::reportParseEnd(app, e, std::cout, std::cerr);
+    }
 
     std::ifstream in(o.dump, std::ios::binary);
     std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),

@@ -1,18 +1,26 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "cli/russian_cli.h"
 #include "files/atomic_file.h"
 #include "sample_dump.h"
+#include "version.h"
 
 // Writes a generated dump file; the build makes the sample the README opens with it.
 int main(int argc, char** argv) {
-    CLI::App app{"Генератор правдоподобных дампов РП ВАЛТА-9 для проверки программы"};
+    CLI::App app{"Генератор правдоподобных дампов РП ВАЛТА-9 для проверки программы",
+                 "valta9-sample-dump"};
+    valta9::speakRussian(app, std::string("valta9-sample-dump ") + valta9::kVersion);
     std::uint32_t seed = 1;
     std::string out;
     app.add_option("--seed", seed, "Зерно: одно и то же зерно дает один и тот же дамп")
         ->capture_default_str();
     app.add_option("--out", out, "Файл дампа (*.drn)")->required();
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return valta9::reportParseEnd(app, e, std::cout, std::cerr);
+    }
 
     const auto dump = valta9::sample::generateSampleDump(seed);
     if (const auto problem = valta9::files::writeFileAtomically(out, dump.bytes)) {

@@ -1,0 +1,82 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+
+#include "version.h"
+
+namespace valta9 {
+
+namespace {
+
+// The file as the system named it: on Windows the wide command line Qt read is exact; elsewhere
+// the original bytes are taken, which Qt may have had to replace.
+std::filesystem::path fileFromArguments(const QString& file, const std::vector<std::string>& raw) {
+#ifndef _WIN32
+    for (std::size_t i = 1; i < raw.size(); ++i) {
+        if (QString::fromLocal8Bit(raw[i].c_str()) == file) {
+            return std::filesystem::path(raw[i]);
+        }
+    }
+#else
+    (void)raw;
+#endif
+    return std::filesystem::path(file.toStdU16String());
+}
+
+} // namespace
+
+ParsedCommandLine parseWindowCommandLine(const QStringList& args,
+                                         const std::vector<std::string>& raw) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9: открывает дамп РП (*.drn) "
+                       "и считывает память РП через устройство ДОРЕН-4."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Показать эту справку и выйти."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Показать версию программы и выйти."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Порт устройства ДОРЕН-4 для «Считать ДОРЕН-4» "
+                                                 "вместо портов системы; можно повторять."),
+                                  QStringLiteral("ПОРТ"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(port);
+    parser.addPositionalArgument(QStringLiteral("ФАЙЛ"),
+                                 QStringLiteral("Дамп РП, который открыть при запуске."),
+                                 QStringLiteral("[ФАЙЛ]"));
+
+    ParsedCommandLine parsed;
+    if (!parser.parse(args)) {
+        parsed.output =
+            QStringLiteral("valta9: %1\nСправка: valta9 --help\n").arg(parser.errorText());
+        parsed.exitCode = 2;
+        return parsed;
+    }
+    if (parser.isSet(help)) {
+        parsed.output = parser.helpText();
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        parsed.output = QStringLiteral("valta9 %1\n").arg(QString::fromLatin1(kVersion));
+        return parsed;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        parsed.output = QStringLiteral("valta9: лишние аргументы: %1\nСправка: valta9 --help\n")
+                            .arg(files.mid(1).join(QLatin1Char(' ')));
+        parsed.exitCode = 2;
+        return parsed;
+    }
+    WindowArguments arguments;
+    if (!files.isEmpty()) {
+        arguments.file = fileFromArguments(files.front(), raw);
+    }
+    for (const QString& name : parser.values(port)) {
+        arguments.ports.push_back(name.toStdString());
+    }
+    parsed.arguments = std::move(arguments);
+    return parsed;
+}
+
+} // namespace valta9
