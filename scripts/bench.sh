@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into build-bench/ and runs them: one full open of the sample
 # dump beside the time merely to read it, the open command in the window with every page
-# painted, the operative sheet of all 2048 frames written to PDF, and one full reception from the
-# device simulator. Any further arguments go to each benchmark (e.g.
-# --benchmark_repetitions=5). Fails when a median is over its budget.
+# painted, the operative sheet of all 2048 frames written to PDF, a full reception from the
+# device simulator, and one reading at the real line's 9600 bytes a second (about half a
+# minute) as a ratio to the line's own 28.56 s. Any further arguments go to each benchmark
+# (e.g. --benchmark_repetitions=5). Fails when a figure is over its budget.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-bench

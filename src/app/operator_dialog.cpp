@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "presentation/operator_texts.h"
+#include "views/apply_texts.h"
 #include "views/widgets.h"
 
 namespace valta9 {
@@ -54,6 +56,16 @@ TForm_saver::TForm_saver(OperatorFields mainWindow, QWidget* parent)
     m_own.Edit_NUd = addRow("Edit_NUd", "Удостоверение №", "Label_NUd");
     m_own.Edit_DataSch = addRow("Edit_DataSch", "Дата считывания:", "Label_DataSch");
 
+    m_notes = makeLabel(this, "Label_Notes", QString());
+    m_notes->setWordWrap(true);
+    QPalette notePalette = m_notes->palette();
+    notePalette.setColor(QPalette::WindowText, kRed);
+    m_notes->setPalette(notePalette);
+    m_notes->hide();
+    for (QLineEdit* edit : {m_own.Edit_Name, m_own.Edit_Org, m_own.Edit_NUd, m_own.Edit_DataSch}) {
+        connect(edit, &QLineEdit::textChanged, this, &TForm_saver::updateNotes);
+    }
+
     Button_Ok = new QPushButton(QStringLiteral("Ok"), this);
     Button_Ok->setObjectName(QStringLiteral("Button_Ok"));
     Button_Ok->setDefault(true);
@@ -70,6 +82,7 @@ TForm_saver::TForm_saver(OperatorFields mainWindow, QWidget* parent)
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(m_notes);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
@@ -85,6 +98,22 @@ TForm_saver::TForm_saver(OperatorFields mainWindow, QWidget* parent)
 
 void TForm_saver::setDate(const QString& date) {
     m_own.Edit_DataSch->setText(date);
+}
+
+void TForm_saver::updateNotes() {
+    const std::pair<const char*, const QLineEdit*> fields[] = {
+        {"Инормацию считал", m_own.Edit_Name},
+        {"Организация", m_own.Edit_Org},
+        {"Удостоверение №", m_own.Edit_NUd},
+        {"Дата считывания", m_own.Edit_DataSch}};
+    QStringList notes;
+    for (const auto& [caption, edit] : fields) {
+        if (const auto note = operatorTextNote(edit->text().toStdString())) {
+            notes << QStringLiteral("%1: %2").arg(QString::fromUtf8(caption), qs(*note));
+        }
+    }
+    m_notes->setText(notes.join(QLatin1Char('\n')));
+    m_notes->setVisible(!notes.isEmpty());
 }
 
 void TForm_saver::Button_OkClick() {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QPushButton;
@@ -37,8 +38,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Tells, under the fields, which texts the dump will hold in another form than typed.
+    void updateNotes();
+
     OperatorFields m_mainWindow;
     OperatorFields m_own;
+    QLabel* m_notes = nullptr;
     QPushButton* Button_Ok = nullptr;
     QPushButton* Button_Cansel = nullptr;
 };

@@ -381,6 +381,22 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(certificate.text(), QStringLiteral("Н/10000"));
 
+        // A text the dump cannot hold as typed is told before the save.
+        auto* notes = dialog.findChild<QLabel*>(QStringLiteral("Label_Notes"));
+        QVERIFY(notes->isHidden());
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit_Org"))
+            ->setText(QStringLiteral("ООО «Кран-Сервис» 日本"));
+        QVERIFY(!notes->isHidden());
+        QCOMPARE(notes->text(),
+                 QStringLiteral("Организация: Будет сохранено «ООО «Кран-Сервис» ??»: 2 "
+                                "знака нет в кодировке Windows-1251, они заменены "
+                                "на «?»."));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit_Name"))->setText(QString(51, u'Ж'));
+        QVERIFY(notes->text().startsWith(
+            QStringLiteral("Инормацию считал: Будет сохранено «") + QString(50, u'Ж') +
+            QStringLiteral("»: длиннее 50 знаков, конец отброшен.\n")));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit_Name"))->clear();
+
         // Enter confirms: all four go over, an emptied one empty.
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <unistd.h>
 
 #include "dump_builder.h"
@@ -121,6 +122,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalCase{"UnwritableTempFileChecksFromMemory", SIZE_MAX, false, true},
                       TotalCase{"MismatchFoundFromMemoryToo", 17, false, false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Two readings in one folder share temp.bin; each verdict must come from its own image, never
+// from the other reading's bytes written over it meanwhile.
+TEST_F(CaptureTest, TwoReadingsAtOnceEachJudgeTheirOwnImage) {
+    const auto good = imageWithTotal();
+    auto bad = good;
+    ++bad[100];
+    const fs::path temp = m_dir / "temp.bin";
+    for (int round = 0; round < 20; ++round) {
+        transfer::TotalCheck goodCheck;
+        transfer::TotalCheck badCheck;
+        std::thread other([&] {
+            transfer::TransferObserver quiet;
+            badCheck = transfer::checkImageTotal(bad, temp, quiet);
+        });
+        transfer::TransferObserver quiet;
+        goodCheck = transfer::checkImageTotal(good, temp, quiet);
+        other.join();
+        ASSERT_TRUE(goodCheck.matches) << round;
+        ASSERT_FALSE(badCheck.matches) << round;
+        EXPECT_TRUE(goodCheck.tempFileProblem.empty()) << goodCheck.tempFileProblem;
+        EXPECT_TRUE(badCheck.tempFileProblem.empty()) << badCheck.tempFileProblem;
+    }
+    // One of the two copies stands under the name, and nothing else is left.
+    EXPECT_EQ(files(), std::vector<fs::path>{"temp.bin"});
+}
 
 TEST_F(CaptureTest, DumpIsTheImageThenTheFourSlots) {
     const auto image = imageWithTotal();

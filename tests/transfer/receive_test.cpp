@@ -55,9 +55,16 @@ TEST(Reception, HappyPathTalksToThePortInOrder) {
     RecordingObserver observer;
     const std::vector<std::string> names{"COM3"};
 
-    const ReceiveResult r = transfer::receiveImage(port, names, observer);
+    // What follows the reception may start before the pause the port gets before it closes.
+    std::size_t loggedWhenReceived = 0;
+    const ReceiveResult r =
+        transfer::receiveImage(port, names, observer, {}, [&](const ReceiveResult& received) {
+            EXPECT_EQ(received.outcome, Outcome::Received);
+            loggedWhenReceived = port.log.size();
+        });
 
     ASSERT_EQ(r.outcome, Outcome::Received);
+    EXPECT_EQ(loggedWhenReceived, 7u); // up to the short silence, before the port is put back
     EXPECT_EQ(r.port, "COM3");
     EXPECT_EQ(port.log, (std::vector<std::string>{
                             "open COM3", "line 115200 8 even 2", "timeouts 7/200/200/200/200",
