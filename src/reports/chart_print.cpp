@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "files/atomic_file.h"
-#include "reports/pdf_bytes.h"
+#include "reports/byte_span.h"
 
 namespace valta9 {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "reports/page_canvas.h"
-#include "reports/pdf_bytes.h"
+#include "reports/byte_span.h"
 
 namespace valta9 {
 

@@ -1,15 +1,19 @@
 // Saves a PNG of every page of the main window with a dump open, at the window's design size,
 // so that the pages can be looked at without clicking through them.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <optional>
 
 #include "app/about_box.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/operator_dialog.h"
+#include "files/atomic_file.h"
+#include "reports/byte_span.h"
 #include "reports/frame_range_dialog.h"
 #include "views/prompts.h"
 
@@ -28,6 +32,24 @@ public:
 private:
     static void print(const QString& text) { QTextStream(stderr) << text.trimmed() << '\n'; }
 };
+
+// The widget as it stands on screen, written through the program's one file writer.
+bool savePng(QWidget& widget, const QString& path) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    std::optional<valta9::files::FileProblem> problem;
+    if (!widget.grab().save(&png, "PNG")) {
+        problem = valta9::files::FileProblem{valta9::files::FileFault::Failed,
+                                             path.toStdU16String(), "не удалось снять окно"};
+    } else {
+        problem =
+            valta9::files::writeFileAtomically(path.toStdU16String(), valta9::bytesOf(png.data()));
+    }
+    if (problem) {
+        QTextStream(stderr) << QString::fromStdString(problem->message("записать")) << '\n';
+    }
+    return !problem;
+}
 
 } // namespace
 
@@ -68,8 +90,7 @@ int main(int argc, char** argv) {
                     .arg(page->objectName())
                     .arg(inner != nullptr ? QLatin1Char('-') + inner->widget(i)->objectName()
                                           : QString());
-            if (!window.grab().save(out.filePath(name))) {
-                QTextStream(stderr) << "cannot write " << out.filePath(name) << '\n';
+            if (!savePng(window, out.filePath(name))) {
                 return 1;
             }
         }
@@ -87,8 +108,7 @@ int main(int argc, char** argv) {
         const QString name = QStringLiteral("%1-%2.png")
                                  .arg(++saved, 2, 10, QLatin1Char('0'))
                                  .arg(dialog->objectName());
-        if (!dialog->grab().save(out.filePath(name))) {
-            QTextStream(stderr) << "cannot write " << out.filePath(name) << '\n';
+        if (!savePng(*dialog, out.filePath(name))) {
             return 1;
         }
         dialog->hide();
