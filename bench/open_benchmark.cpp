@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "median_reporter.h"
 #include "presentation/frame_selection.h"
 #include "presentation/frame_texts.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "median_reporter.h"
 #include "presentation/print_lists.h"
 #include "reports/operative_sheet_report.h"

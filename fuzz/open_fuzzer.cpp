@@ -5,7 +5,7 @@
 #include <span>
 
 #include "image/layout.h"
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "presentation/frame_selection.h"
 #include "presentation/frame_texts.h"
 #include "presentation/main_view.h"

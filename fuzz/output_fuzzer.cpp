@@ -12,7 +12,7 @@
 #include "cli/json_output.h"
 #include "cli/summary.h"
 #include "image/layout.h"
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "text/utf8.h"
 
 namespace {

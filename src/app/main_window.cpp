@@ -22,6 +22,7 @@
 #include "presentation/main_view.h"
 #include "reports/print_prompts.h"
 #include "views/apply_texts.h"
+#include "views/qs.h"
 #include "views/frame_page.h"
 #include "views/narabotka_page.h"
 #include "views/overload_page.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 class QAction;
 class QLabel;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "presentation/operator_texts.h"
-#include "views/apply_texts.h"
+#include "views/qs.h"
 #include "views/widgets.h"
 
 namespace valta9 {

@@ -19,7 +19,7 @@
 #include "transfer/dump_writer.h"
 #include "transfer/reading_date.h"
 #include "transfer/texts.h"
-#include "views/apply_texts.h"
+#include "views/qs.h"
 #include "views/prompts.h"
 #include "views/widgets.h"
 

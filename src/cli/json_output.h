@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 namespace valta9 {
 

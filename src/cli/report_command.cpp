@@ -10,7 +10,7 @@
 #include "cli/qt_application.h"
 #include "cli/run_cli.h"
 #include "image/layout.h"
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "presentation/design_view.h"
 #include "presentation/frame_selection.h"
 #include "presentation/info_card.h"
@@ -21,7 +21,6 @@
 #include "reports/operative_sheet_report.h"
 #include "reports/overload_table_report.h"
 #include "reports/page_canvas.h"
-#include "views/apply_texts.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
 

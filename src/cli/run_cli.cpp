@@ -9,7 +9,7 @@
 #include "cli/report_command.h"
 #include "cli/russian_cli.h"
 #include "cli/summary.h"
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "presentation/frame_selection.h"
 #include "text/utf8.h"
 #include "version.h"

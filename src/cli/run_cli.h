@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/decimal_point.h"
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 namespace valta9 {
 

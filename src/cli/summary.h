@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 namespace valta9 {
 

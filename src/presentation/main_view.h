@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "presentation/view_texts.h"
 
 namespace valta9 {

@@ -5,7 +5,7 @@
 
 #include "presentation/load_bands.h"
 #include "reports/page_canvas.h"
-#include "views/apply_texts.h"
+#include "views/qs.h"
 
 namespace valta9 {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "reports/page_canvas.h"
-#include "views/apply_texts.h"
+#include "views/qs.h"
 
 namespace valta9 {
 

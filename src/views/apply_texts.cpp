@@ -4,11 +4,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-namespace valta9 {
+#include "views/qs.h"
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace valta9 {
 
 void applyTexts(QWidget* root, const ViewTexts& views) {
     for (const auto& [name, text] : views.texts) {

@@ -24,6 +24,4 @@ void applyTexts(QWidget* root, const ViewTexts& views);
 // A label's or a field's text; empty for anything else, or for no widget.
 [[nodiscard]] QString widgetText(const QWidget* widget);
 
-[[nodiscard]] QString qs(std::string_view text);
-
 } // namespace valta9

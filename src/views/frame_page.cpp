@@ -13,7 +13,7 @@
 
 #include "presentation/frame_selection.h"
 #include "presentation/frame_texts.h"
-#include "views/apply_texts.h"
+#include "views/qs.h"
 #include "views/prompts.h"
 #include "views/record_grid.h"
 #include "views/widgets.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 class QCheckBox;
 class QLabel;

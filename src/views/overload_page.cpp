@@ -10,7 +10,7 @@
 #include "presentation/frame_selection.h"
 #include "presentation/overload_selection.h"
 #include "presentation/overload_texts.h"
-#include "views/apply_texts.h"
+#include "views/qs.h"
 #include "views/prompts.h"
 #include "views/record_grid.h"
 #include "views/widgets.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 class QLabel;
 class QLineEdit;

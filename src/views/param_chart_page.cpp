@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "views/relay_marks_item.h"
+#include "views/chart_zoom.h"
 #include "views/widgets.h"
 
 namespace valta9 {

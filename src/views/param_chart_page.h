@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "presentation/chart_data.h"
 
 class QChart;

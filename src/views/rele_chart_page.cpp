@@ -11,6 +11,7 @@
 
 #include "presentation/chart_data.h"
 #include "views/widgets.h"
+#include "views/chart_zoom.h"
 
 namespace valta9 {
 

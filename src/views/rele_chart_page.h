@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "views/relay_marks_item.h"
 
 class QChart;

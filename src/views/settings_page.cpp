@@ -4,7 +4,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "views/apply_texts.h"
+#include "views/qs.h"
 #include "views/widgets.h"
 
 namespace valta9 {

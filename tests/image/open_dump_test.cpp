@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dump_builder.h"
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 namespace valta9 {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 #include "sample_dump.h"
 
 namespace valta9 {

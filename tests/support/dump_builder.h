@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 namespace valta9::test {
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "dump_builder.h"
+#include "views/chart_zoom.h"
 #include "views/param_chart_page.h"
 #include "views/relay_marks_item.h"
 #include "views/rele_chart_page.h"

@@ -1,4 +1,4 @@
-#include "image/loaded_image.h"
+#include "model/loaded_image.h"
 
 #include <algorithm>
 
