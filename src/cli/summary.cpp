@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "presentation/components.h"
 #include "presentation/load_bands.h"
 #include "presentation/main_view.h"
 #include "presentation/overload_texts.h"
@@ -144,40 +145,16 @@ std::string summaryText(const LoadedImage& image, const OpenReport& report,
         }
     }
 
-    w.heading("Информация об операторе");
-    w.view("Инормацию считал:", "Edit_Name");
-    w.view("Удост. №", "Edit_NUd");
-    w.view("Организация:", "Edit_Org");
-    w.view("Дата считывания:", "Edit_DataSch");
-
-    w.heading("Информация о кране и ограничителе");
-    w.view("Кран мостовой №", "Edit_NKr");
-    w.view("Дата ввода крана  эксплуатацию:", "Edit_GodKr");
-    w.view("ВАЛТА-9М №", "Edit_NRP");
-    w.view("Установлен на кран:", "Edit_DataUst");
-    w.view("Версия РП:", "Edit_VProg");
-
-    w.heading("Информация о режимах работы и ресурсе крана");
-    w.view("Нормативная группа режима нагружения крана:", "L_GRKr");
-    w.view("Планируемый режим нагружения крана:", "Label_RezPhA");
-    w.view("Текущая группа режима работы крана:", "Label_RezhA");
-    w.view("Класс использования:", "Label_KIspU");
-    w.view("Режим нагружения:", "Label_RezhQ");
-    w.view("Коэффициент распределения нагрузок:", "Label_KNag");
-    w.view("Характеристическое число №1 (текущее):", "Edit_HarCh1");
-    w.view("Характеристическое число №2 (текущее):", "Edit_HarCh2");
-    w.view("Характеристическое число (нормативное):", "Label_NHarch");
-    w.view("Ресурс до очередного капитального ремонта:", "L_KapRem");
-    w.view("Год окончания срока службы крана:", "L_Srok");
-    w.view("Общая наработка крана:", "L_TimeAll");
-
-    w.heading("Время работы механизмов");
-    w.view("Первая лебедка (суммарное):", "E_L1sec");
-    w.view("Число включений первой лебедки:", "E_L1");
-    w.view("Вторая  лебедка (суммарное):", "E_L2sec");
-    w.view("Число включений второй лебедки:", "E_L2");
-    w.view("Эл. двигатель передвижения тележки:", "E_Telez");
-    w.view("Эл. двигатель передвижения крана:", "E_Kran");
+    // The page "Служебная", group by group, with the window's own captions.
+    for (const ComponentGroup& group : componentGroups()) {
+        if (group.page != Page::Service) {
+            continue;
+        }
+        w.heading(group.title);
+        for (const Component* component : componentsOf(group.name)) {
+            w.view(component->caption, component->name);
+        }
+    }
 
     writeLoadBands(w, image);
     writeOverloads(w, image, point);

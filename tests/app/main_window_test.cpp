@@ -18,6 +18,10 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "presentation/components.h"
+#include "presentation/design_view.h"
+#include "presentation/info_card.h"
+#include "presentation/main_view.h"
 #include "dump_builder.h"
 #include "fake_prompts.h"
 #include "sample_dump.h"
@@ -165,8 +169,45 @@ private slots:
             {QStringLiteral("valta9"), QString::fromLocal8Bit(path.c_str())}, raw);
         QVERIFY(parsed.arguments && parsed.arguments->file);
         QCOMPARE(parsed.arguments->file->string(), path.string());
-        QVERIFY(m_window->openFile(*parsed.arguments->file));
+        const bool opened = m_window->openFile(*parsed.arguments->file);
+        // Qt cannot name this file to remove it with the folder.
+        std::filesystem::remove(path);
+        QVERIFY(opened);
         QVERIFY(m_window->statusText(1).endsWith(QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.drn")));
+    }
+
+    // A name the presentation produces that no widget carries would be skipped without a word
+    // when the texts are applied; here it fails.
+    void everyNameThePresentationProducesIsAWidget() {
+        QVERIFY(open(m_sample));
+        std::vector<std::string> names;
+        const auto addViews = [&names](const valta9::ViewTexts& v) {
+            for (const auto& [name, text] : v.texts) {
+                names.push_back(name);
+            }
+            for (const auto& [name, shown] : v.visible) {
+                names.push_back(name);
+            }
+            for (const auto& [name, value] : v.progress) {
+                names.push_back(name);
+            }
+        };
+        addViews(valta9::designTimeView());
+        addViews(valta9::buildMainView(m_window->image(), ",").views);
+        for (const valta9::Component& c : valta9::components()) {
+            names.push_back(c.name);
+        }
+        for (const valta9::ComponentGroup& g : valta9::componentGroups()) {
+            names.emplace_back(g.name);
+        }
+        const valta9::CardSources& card = valta9::infoCardSources();
+        names.insert(names.end(), card.texts.begin(), card.texts.end());
+        names.insert(names.end(), card.visibility.begin(), card.visibility.end());
+        names.insert(names.end(), card.bars.begin(), card.bars.end());
+        for (const std::string& name : names) {
+            QVERIFY2(m_window->findChild<QWidget*>(QString::fromStdString(name)) != nullptr,
+                     name.c_str());
+        }
     }
 
     void startsOnTheOverloadPageWithTheDesignTexts() {
