@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/loaded_image.h"
 #include "median_reporter.h"
+#include "model/loaded_image.h"
 #include "presentation/frame_selection.h"
 #include "presentation/frame_texts.h"
 #include "presentation/main_view.h"

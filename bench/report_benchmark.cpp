@@ -8,8 +8,8 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "model/loaded_image.h"
 #include "median_reporter.h"
+#include "model/loaded_image.h"
 #include "presentation/print_lists.h"
 #include "reports/operative_sheet_report.h"
 #include "reports/report.h"

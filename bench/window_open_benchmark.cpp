@@ -29,6 +29,7 @@ public:
     void error(QWidget*, const QString&) override {}
     QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
     void information(QWidget*, const QString&) override {}
+    bool ask(QWidget*, const QString&) override { return false; }
     void runModal(QDialog&) override {}
 
     QString m_path;

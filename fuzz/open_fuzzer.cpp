@@ -38,7 +38,7 @@ void buildAllTexts(const LoadedImage& image, std::span<const std::uint8_t> file)
         require(view.settings.size() == 121);
         for (const FrameRecord& frame : image.frames) {
             const auto column = frameColumn(frame, point);
-            require(!column || (*column)[0] == std::to_string(frame.number));
+            require(column[0] == std::to_string(frame.number));
         }
         for (const OverloadRecord& record : image.overloads) {
             (void)overloadColumn(record, point);

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/operator_dialog.h"
+#include "app/preferences.h"
 #include "app/qt_prompts.h"
 #include "app/transfer_command.h"
 #include "app/translations.h"
@@ -24,13 +25,17 @@ int main(int argc, char** argv) {
     }
 
     valta9::QtPrompts prompts;
-    valta9::TForm_Main window(prompts);
-    valta9::TForm_saver saver(valta9::OperatorFields::of(window), &window);
+    const auto preferences = valta9::Preferences::system();
+    valta9::TForm_Main window(prompts, nullptr, nullptr, preferences.get());
+    valta9::TForm_saver saver(window.operatorFields(), &window);
+    saver.setTexts(preferences->operatorTexts());
     valta9::TransferSetup setup;
     if (!command.arguments->ports.empty()) {
         setup.portNames = [ports = command.arguments->ports] { return ports; };
     }
-    valta9::TransferCommand transfer(window, saver, prompts, setup);
+    valta9::TransferCommand transfer(window.transferView(), saver, prompts, *preferences, setup);
+    QObject::connect(&transfer, &valta9::TransferCommand::saved, &window,
+                     &valta9::TForm_Main::offerToOpen);
     window.setTransferCommand(&transfer);
     window.show();
 

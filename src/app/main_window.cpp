@@ -1,33 +1,44 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "app/about_box.h"
+#include "app/go_to_frame_dialog.h"
 #include "app/help_window.h"
+#include "app/preferences.h"
 #include "app/print_commands.h"
 #include "app/transfer_command.h"
+#include "files/path_text.h"
 #include "presentation/design_view.h"
+#include "presentation/frame_time.h"
+#include "presentation/integrity.h"
 #include "presentation/main_view.h"
 #include "reports/print_prompts.h"
 #include "views/apply_texts.h"
-#include "views/qs.h"
 #include "views/frame_page.h"
 #include "views/narabotka_page.h"
 #include "views/overload_page.h"
 #include "views/param_chart_page.h"
 #include "views/prompts.h"
+#include "views/qs.h"
 #include "views/rele_chart_page.h"
 #include "views/service_page.h"
 #include "views/settings_page.h"
@@ -35,6 +46,8 @@
 namespace valta9 {
 
 namespace {
+
+const QString kTitle = QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9");
 
 QTabWidget* pageControl(QWidget* parent, const char* name, QTabWidget::TabPosition position) {
     auto* tabs = new QTabWidget(parent);
@@ -44,24 +57,35 @@ QTabWidget* pageControl(QWidget* parent, const char* name, QTabWidget::TabPositi
     return tabs;
 }
 
-QWidget* page(QWidget* parent, const char* name, QWidget* content = nullptr) {
+// A page; its content scrolls inside it when the window is smaller than the content needs, as
+// on a small screen or at a large scale, so that the window itself always fits the screen.
+QWidget* page(QWidget* parent, const char* name, QWidget* content, bool scrolls = true) {
     auto* sheet = new QWidget(parent);
     sheet->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
-    if (content != nullptr) {
+    if (!scrolls) {
         layout->addWidget(content);
+        return sheet;
     }
+    auto* area = new QScrollArea(sheet);
+    area->setObjectName(QStringLiteral("%1_Scroll").arg(sheet->objectName()));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    layout->addWidget(area);
     return sheet;
 }
 
 } // namespace
 
-TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPrompts)
-    : QMainWindow(parent), m_prompts(prompts), m_image(std::make_unique<LoadedImage>()),
-      m_point(QLocale().decimalPoint().toStdString()) {
+TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPrompts,
+                       Preferences* preferences)
+    : QMainWindow(parent), m_prompts(prompts),
+      m_ownPreferences(preferences != nullptr ? nullptr : std::make_unique<Preferences>()),
+      m_preferences(preferences != nullptr ? preferences : m_ownPreferences.get()),
+      m_image(std::make_shared<LoadedImage>()), m_point(QLocale().decimalPoint().toStdString()) {
     setObjectName(QStringLiteral("Form_Main"));
-    setWindowTitle(QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9"));
     setAcceptDrops(true);
     buildMenu();
     buildPages();
@@ -69,9 +93,18 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPro
         m_realPrintPrompts = std::make_unique<QtPrintPrompts>();
         printPrompts = m_realPrintPrompts.get();
     }
-    m_printCommands = new PrintCommands(*this, m_prompts, *printPrompts);
+    m_printCommands = new PrintCommands(
+        PrintSetup{*this, m_prompts, *printPrompts, m_printActions, *m_paramChart, *m_releChart});
     ClearAll();
+    // The design size to start with; the window grows and shrinks freely from there, down to
+    // what fits a small screen at a large scale.
     resize(794, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    setMinimumSize(480, 320);
+    const QByteArray geometry = m_preferences->windowGeometry();
+    if (!geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    }
+    updateRecentMenu();
     qApp->installEventFilter(this);
 }
 
@@ -80,8 +113,6 @@ TForm_Main::~TForm_Main() {
 }
 
 void TForm_Main::buildMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->setObjectName(QStringLiteral("Menu_File"));
     const auto item = [this](QMenu* menu, const char* name, const QString& caption,
                              const QKeySequence& keys = {}) {
         QAction* action = menu->addAction(caption);
@@ -91,48 +122,77 @@ void TForm_Main::buildMenu() {
         addAction(action);
         return action;
     };
-    connect(
-        item(file, "Menu_Open", QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-        &QAction::triggered, this, &TForm_Main::Menu_OpenClick);
-    connect(
-        item(file, "Menu_Clear", QStringLiteral("Очистить"), QKeySequence(Qt::CTRL | Qt::Key_W)),
-        &QAction::triggered, this, &TForm_Main::ClearAll);
 
-    QMenu* print = file->addMenu(QStringLiteral("Печать"));
-    print->setObjectName(QStringLiteral("Menu_Print"));
-    print->menuAction()->setObjectName(QStringLiteral("Menu_Print"));
-    // Disabled until PrintCommands connects them.
-    for (const auto& [name, caption] :
-         {std::pair{"M_IK", "Информационная карта"}, std::pair{"M_Grf", "График параметров"},
-          std::pair{"M_KZ", "График работы ДВ и ВР"}, std::pair{"M_Oper", "Оперативная информация"},
-          std::pair{"M_Per", "Перегрузки"}}) {
-        item(print, name, QString::fromUtf8(caption))->setEnabled(false);
+    Menu_File = menuBar()->addMenu(QStringLiteral("&Файл"));
+    Menu_File->setObjectName(QStringLiteral("Menu_File"));
+    connect(item(Menu_File, "Menu_Open", QStringLiteral("&Открыть..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &TForm_Main::Menu_OpenClick);
+    Menu_Recent = Menu_File->addMenu(QStringLiteral("&Последние файлы"));
+    Menu_Recent->setObjectName(QStringLiteral("Menu_Recent"));
+    connect(item(Menu_File, "Menu_Clear", QStringLiteral("О&чистить"),
+                 QKeySequence(Qt::CTRL | Qt::Key_W)),
+            &QAction::triggered, this, &TForm_Main::ClearAll);
+
+    Menu_Print = Menu_File->addMenu(QStringLiteral("&Печать"));
+    Menu_Print->setObjectName(QStringLiteral("Menu_Print"));
+    Menu_Print->menuAction()->setObjectName(QStringLiteral("Menu_Print"));
+    // Ctrl+P opens the submenu itself, from anywhere in the window.
+    QAction* printMenuKey =
+        item(Menu_File, "Menu_PrintKey", QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Menu_File->removeAction(printMenuKey);
+    connect(printMenuKey, &QAction::triggered, this,
+            [this] { Menu_Print->popup(mapToGlobal(QPoint(0, menuBar()->height()))); });
+    const std::pair<const char*, const char*> printItems[] = {{"M_IK", "&Информационная карта"},
+                                                              {"M_Grf", "&График параметров"},
+                                                              {"M_KZ", "График работы &ДВ и ВР"},
+                                                              {"M_Oper", "&Оперативная информация"},
+                                                              {"M_Per", "П&ерегрузки"}};
+    for (std::size_t i = 0; i < m_printActions.size(); ++i) {
+        m_printActions[i] =
+            item(Menu_Print, printItems[i].first, QString::fromUtf8(printItems[i].second));
     }
-    Menu_DOREN4 = item(file, "Menu_DOREN4", QStringLiteral("Считать ДОРЕН-4"),
+    Menu_DOREN4 = item(Menu_File, "Menu_DOREN4", QStringLiteral("Считать &ДОРЕН-4"),
                        QKeySequence(Qt::CTRL | Qt::Key_E));
     Menu_DOREN4->setEnabled(false);
     connect(Menu_DOREN4, &QAction::triggered, this, &TForm_Main::Menu_DOREN4Click);
 
-    QAction* hiddenSeparator = file->addSeparator();
+    QAction* hiddenSeparator = Menu_File->addSeparator();
     hiddenSeparator->setObjectName(QStringLiteral("Menu_R1"));
     hiddenSeparator->setVisible(false);
-    QMenu* memory = file->addMenu(QStringLiteral("Память"));
+    QMenu* memory = Menu_File->addMenu(QStringLiteral("Память"));
     memory->setObjectName(QStringLiteral("Menu_Parametr"));
     memory->menuAction()->setVisible(false);
     Menu_Parametr_Bank0 = item(memory, "Menu_Parametr_Bank0", QStringLiteral("Банк-0"));
     Menu_Parametr_Bank0->setCheckable(true);
     item(memory, "Menu_Parametr_Bank1", QStringLiteral("Банк-1"))->setCheckable(true);
 
-    file->addSeparator()->setObjectName(QStringLiteral("Menu_R2"));
-    connect(item(file, "Menu_Exit", QStringLiteral("Выход")), &QAction::triggered, this,
+    Menu_File->addSeparator()->setObjectName(QStringLiteral("Menu_R2"));
+    connect(item(Menu_File, "Menu_Exit", QStringLiteral("&Выход")), &QAction::triggered, this,
             &QWidget::close);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    view->setObjectName(QStringLiteral("Menu_View"));
+    Menu_GoTo = item(view, "Menu_GoTo", QStringLiteral("&Перейти к кадру..."),
+                     QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(Menu_GoTo, &QAction::triggered, this, &TForm_Main::goToFrame);
+    connect(item(view, "Menu_Check", QStringLiteral("Про&верка контрольных сумм")),
+            &QAction::triggered, this, &TForm_Main::showIntegrity);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
     help->setObjectName(QStringLiteral("N1"));
-    connect(item(help, "M_Help", QStringLiteral("Справка"), QKeySequence::HelpContents),
+    connect(item(help, "M_Help", QStringLiteral("&Справка"), QKeySequence::HelpContents),
             &QAction::triggered, this, &TForm_Main::M_HelpClick);
-    connect(item(help, "M_About", QStringLiteral("О программе...")), &QAction::triggered, this,
+    connect(item(help, "M_About", QStringLiteral("&О программе...")), &QAction::triggered, this,
             &TForm_Main::M_AboutClick);
+
+    // F10 opens the menu bar from the keyboard, as on Windows.
+    connect(item(help, "Menu_Bar", QString(), QKeySequence(Qt::Key_F10)), &QAction::triggered, this,
+            [this] {
+                menuBar()->setFocus(Qt::MenuBarFocusReason);
+                menuBar()->setActiveAction(Menu_File->menuAction());
+            });
+    help->removeAction(findChild<QAction*>(QStringLiteral("Menu_Bar")));
 }
 
 void TForm_Main::buildPages() {
@@ -143,7 +203,8 @@ void TForm_Main::buildPages() {
 
     PageControl_Main = pageControl(central, "PageControl_Main", QTabWidget::North);
     PageControl_Const = pageControl(PageControl_Main, "PageControl_Const", QTabWidget::West);
-    PageControl_Const->addTab(page(PageControl_Const, "TabSheet_Ident", new ServicePage),
+    m_servicePage = new ServicePage;
+    PageControl_Const->addTab(page(PageControl_Const, "TabSheet_Ident", m_servicePage),
                               QStringLiteral("Служебная"));
     PageControl_Const->addTab(page(PageControl_Const, "TabSheet_Narab", new NarabotkaPage),
                               QStringLiteral("Наработка"));
@@ -159,20 +220,24 @@ void TForm_Main::buildPages() {
     PageControl_Grafik = pageControl(PageControl_Main, "PageControl_Grafik", QTabWidget::West);
     m_paramChart = new ParamChartPage;
     m_releChart = new ReleChartPage;
-    PageControl_Grafik->addTab(page(PageControl_Grafik, "TabSheet_Param", m_paramChart),
+    PageControl_Grafik->addTab(page(PageControl_Grafik, "TabSheet_Param", m_paramChart, false),
                                QStringLiteral("Параметры"));
-    PageControl_Grafik->addTab(page(PageControl_Grafik, "TabSheet_Rele", m_releChart),
+    PageControl_Grafik->addTab(page(PageControl_Grafik, "TabSheet_Rele", m_releChart, false),
                                QStringLiteral("Реле и ограничения"));
 
     m_settingsPage = new SettingsPage;
-    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Const", PageControl_Const),
+    RE_Check = new QTextBrowser;
+    RE_Check->setObjectName(QStringLiteral("RE_Check"));
+    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Const", PageControl_Const, false),
                              QStringLiteral("Основная информация"));
-    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Cikl", PageControl_Cikl),
+    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Cikl", PageControl_Cikl, false),
                              QStringLiteral("Циклическая информация"));
-    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Grafik", PageControl_Grafik),
+    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Grafik", PageControl_Grafik, false),
                              QStringLiteral("Графики"));
-    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Nastr", m_settingsPage),
+    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Nastr", m_settingsPage, false),
                              QStringLiteral("Настройки"));
+    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Check", RE_Check, false),
+                             QStringLiteral("Проверка"));
     PageControl_Main->setCurrentIndex(1);
     PageControl_Cikl->setCurrentIndex(1);
 
@@ -206,16 +271,25 @@ void TForm_Main::buildPages() {
 
     connect(m_framePage, &FramePage::chartsRequested, this,
             [this] { PageControl_Main->setCurrentIndex(2); });
-    connect(m_paramChart, &ParamChartPage::frameClicked, this, &TForm_Main::Chart_ParamClickSeries);
-    connect(m_releChart, &ReleChartPage::frameClicked, this, &TForm_Main::showFrameInTable);
+    for (ChartPage* chart : std::initializer_list<ChartPage*>{m_paramChart, m_releChart}) {
+        connect(chart, &ChartPage::frameClicked, this, &TForm_Main::Chart_ParamClickSeries);
+    }
 }
 
 QString TForm_Main::statusText(int panel) const {
     return m_panels.at(static_cast<std::size_t>(panel))->text();
 }
 
+TransferView TForm_Main::transferView() {
+    return {this, statusBar(), m_panels[1], m_panels[2], ProgressBar_Read, operatorFields()};
+}
+
+OperatorFields TForm_Main::operatorFields() const {
+    return m_servicePage->operatorFields();
+}
+
 void TForm_Main::Menu_OpenClick() {
-    const QString path = m_prompts.chooseDumpFile(this, QString::fromLatin1(kDumpFolder));
+    const QString path = m_prompts.chooseDumpFile(this, m_preferences->dumpFolder());
     if (!path.isEmpty()) {
         openFile(path);
     }
@@ -227,10 +301,15 @@ bool TForm_Main::openFile(const QString& path) {
 }
 
 bool TForm_Main::openFile(const std::filesystem::path& path) {
-    auto next = std::make_unique<LoadedImage>();
-    const OpenReport report = OpenDump(path, *next);
+    auto next = std::make_shared<LoadedImage>();
+    OpenReport report = OpenDump(path, *next);
+    const QString shownPath = qs(pathText(path));
     if (!report.opened()) {
         m_prompts.error(this, qs(report.error));
+        if (report.status == OpenStatus::CannotOpen) {
+            m_preferences->removeRecentFile(shownPath);
+            updateRecentMenu();
+        }
         return false;
     }
     for (const std::string& message : report.messages) {
@@ -241,6 +320,7 @@ bool TForm_Main::openFile(const std::filesystem::path& path) {
     // and the chart's check boxes stay as the user set them.
     clearViews();
     m_image = std::move(next);
+    m_report = std::move(report);
     const MainView view = buildMainView(*m_image, m_point);
     applyTexts(this, view.views);
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
@@ -248,10 +328,17 @@ bool TForm_Main::openFile(const std::filesystem::path& path) {
     }
     m_settingsPage->setListing(view.settings);
     Menu_Parametr_Bank0->setChecked(true);
-    m_overloadPage->showLog(*m_image, m_point);
-    m_framePage->showRing(*m_image, m_point);
+    m_overloadPage->showLog(m_image, m_point);
+    m_framePage->showRing(m_image, m_point);
     m_paramChart->fill(*m_image);
     m_releChart->fill(*m_image);
+    RE_Check->setPlainText(qs(integrityText(*m_image, m_report)));
+    setDumpCommandsEnabled(true);
+
+    m_preferences->addRecentFile(shownPath);
+    m_preferences->setLastFolder(QFileInfo(shownPath).absolutePath());
+    updateRecentMenu();
+    updateTitle();
     return true;
 }
 
@@ -263,7 +350,8 @@ void TForm_Main::ClearAll() {
 }
 
 void TForm_Main::clearViews() {
-    m_image = std::make_unique<LoadedImage>();
+    m_image = std::make_shared<LoadedImage>();
+    m_report = {};
     applyTexts(this, designTimeView());
     for (QLabel* panel : m_panels) {
         panel->clear();
@@ -274,6 +362,37 @@ void TForm_Main::clearViews() {
     m_overloadPage->clear();
     m_paramChart->clear();
     m_releChart->clear();
+    RE_Check->setPlainText(qs(integrityText(*m_image, m_report)));
+    setDumpCommandsEnabled(false);
+    updateTitle();
+}
+
+void TForm_Main::setDumpCommandsEnabled(bool enabled) {
+    // Nothing to print or look at without a dump: a card of design-time values would pass for
+    // a real one.
+    for (QAction* action : m_printActions) {
+        action->setEnabled(enabled);
+    }
+    Menu_Print->setEnabled(enabled);
+    Menu_GoTo->setEnabled(enabled);
+}
+
+void TForm_Main::updateTitle() {
+    setWindowTitle(m_image->loaded ? QStringLiteral("%1 — %2").arg(
+                                         QFileInfo(qs(m_image->path)).fileName(), kTitle)
+                                   : kTitle);
+}
+
+void TForm_Main::updateRecentMenu() {
+    Menu_Recent->clear();
+    const QStringList files = m_preferences->recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& file = files.at(i);
+        QAction* action = Menu_Recent->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file)));
+        connect(action, &QAction::triggered, this, [this, file] { openFile(file); });
+    }
+    Menu_Recent->setEnabled(!files.isEmpty());
 }
 
 void TForm_Main::Chart_ParamClickSeries(int frame) {
@@ -291,24 +410,72 @@ void TForm_Main::setTransferCommand(TransferCommand* command) {
     Menu_DOREN4->setEnabled(command != nullptr);
 }
 
+void TForm_Main::offerToOpen(const QString& path) {
+    if (m_prompts.ask(this, QStringLiteral("Дамп сохранен в файле %1.\nОткрыть его?")
+                                .arg(QDir::toNativeSeparators(path)))) {
+        openFile(path);
+    }
+}
+
+void TForm_Main::goToFrame() {
+    if (!m_image->loaded) {
+        return;
+    }
+    GoToFrameDialog dialog(newestFrameTime(m_image->frames), this);
+    m_prompts.runModal(dialog);
+    if (dialog.result() != QDialog::Accepted) {
+        return;
+    }
+    std::optional<int> frame = dialog.frameNumber();
+    if (const auto when = dialog.moment()) {
+        frame = frameAtOrAfter(m_image->frames, *when);
+        if (!frame) {
+            m_prompts.message(this, QStringLiteral("Нет кадра с датой и временем не раньше "
+                                                   "указанных."));
+            return;
+        }
+    }
+    if (frame) {
+        showFrameInTable(*frame);
+    }
+}
+
 void TForm_Main::showFrameInTable(int frame) {
     PageControl_Main->setCurrentIndex(1);
     PageControl_Cikl->setCurrentIndex(0);
-    m_framePage->setPosition(frame);
+    m_framePage->showFrame(frame);
+}
+
+void TForm_Main::showIntegrity() {
+    PageControl_Main->setCurrentWidget(findChild<QWidget*>(QStringLiteral("TabSheet_Check")));
 }
 
 bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
-    // Panel 0 tells what the control under the mouse is for.
-    if (event->type() == QEvent::Enter) {
-        if (auto* widget = qobject_cast<QWidget*>(watched);
-            widget != nullptr && widget->window() == this) {
-            QString tip;
-            for (QWidget* w = widget; w != nullptr && w != this && tip.isEmpty();
-                 w = w->parentWidget()) {
-                tip = w->toolTip();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A text field would take Ctrl+E as "end of line" and Ctrl+W as "delete a word"; the
+        // program's own shortcuts go first, from every widget.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+            for (const QAction* action : actions()) {
+                if (action->isEnabled() && action->shortcut() == pressed) {
+                    event->ignore();
+                    return true;
+                }
             }
-            m_panels[0]->setText(tip);
         }
+    } else if (event->type() == QEvent::Enter) {
+        // Panel 0 tells what the control under the mouse is for.
+        QString tip;
+        for (QWidget* w = widget; w != nullptr && w != this && tip.isEmpty();
+             w = w->parentWidget()) {
+            tip = w->toolTip();
+        }
+        m_panels[0]->setText(tip);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -326,6 +493,11 @@ void TForm_Main::dropEvent(QDropEvent* event) {
         event->acceptProposedAction();
         openFile(urls.front().toLocalFile());
     }
+}
+
+void TForm_Main::closeEvent(QCloseEvent* event) {
+    m_preferences->setWindowGeometry(saveGeometry());
+    QMainWindow::closeEvent(event);
 }
 
 void TForm_Main::M_HelpClick() {

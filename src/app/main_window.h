@@ -7,25 +7,43 @@
 #include <memory>
 #include <string>
 
+#include "app/operator_dialog.h"
 #include "model/loaded_image.h"
 
 class QAction;
+class QStatusBar;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QTabWidget;
+class QTextBrowser;
 
 namespace valta9 {
 
+class ChartPage;
 class FramePage;
 class HelpWindow;
 class OverloadPage;
 class ParamChartPage;
+class Preferences;
 class PrintCommands;
 class PrintPrompts;
 class Prompts;
 class ReleChartPage;
+class ServicePage;
 class SettingsPage;
 class TransferCommand;
+
+// What the reading command shows its stages in and asks with: the window's own widgets, handed
+// over rather than looked up by name.
+struct TransferView {
+    QWidget* window = nullptr; // the parent of its dialogs, whose commands wait meanwhile
+    QStatusBar* statusBar = nullptr;
+    QLabel* statusText = nullptr;   // panel 1
+    QLabel* versionPanel = nullptr; // panel 2
+    QProgressBar* progress = nullptr;
+    OperatorFields operatorFields;
+};
 
 // The main window: its pages, menu and status bar, and the commands that fill them from the
 // one loaded dump it owns.
@@ -33,8 +51,10 @@ class TForm_Main : public QMainWindow {
     Q_OBJECT
 public:
     // `printPrompts` answers the print dialogs; when null the real dialogs are shown.
+    // `preferences` keeps the recent files, folders and the window's size between runs; when
+    // null nothing is kept.
     explicit TForm_Main(Prompts& prompts, QWidget* parent = nullptr,
-                        PrintPrompts* printPrompts = nullptr);
+                        PrintPrompts* printPrompts = nullptr, Preferences* preferences = nullptr);
     ~TForm_Main() override;
 
     // Opens a dump; a file that cannot be opened or is refused shows its message and changes
@@ -46,46 +66,69 @@ public:
     [[nodiscard]] QString statusText(int panel) const;
     // The decimal separator of the user's locale, which every number the window shows uses.
     [[nodiscard]] const std::string& decimalPoint() const { return m_point; }
+    [[nodiscard]] TransferView transferView();
+    [[nodiscard]] OperatorFields operatorFields() const;
+    [[nodiscard]] Preferences& preferences() const { return *m_preferences; }
 
     void Menu_OpenClick();
     void ClearAll();
     void Chart_ParamClickSeries(int frame);
     void Menu_DOREN4Click();
+    // "Перейти к кадру...": by number, or by date and time.
+    void goToFrame();
     // The reading command comes once Form_saver, created after the window, exists.
     void setTransferCommand(TransferCommand* command);
+    // A dump a reading has just saved: offered to be opened.
+    void offerToOpen(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu();
     void buildPages();
     void clearViews();
     void showFrameInTable(int frame);
+    void setDumpCommandsEnabled(bool enabled);
+    void updateRecentMenu();
+    void updateTitle();
+    void showIntegrity();
     void M_HelpClick();
     void M_AboutClick();
 
     Prompts& m_prompts;
-    std::unique_ptr<LoadedImage> m_image;
+    std::unique_ptr<Preferences> m_ownPreferences;
+    Preferences* m_preferences;
+    // Shared with the pages, which keep the dump they show alive while it is replaced.
+    std::shared_ptr<const LoadedImage> m_image;
+    OpenReport m_report;
     std::string m_point;
 
     QTabWidget* PageControl_Main = nullptr;
     QTabWidget* PageControl_Const = nullptr;
     QTabWidget* PageControl_Cikl = nullptr;
     QTabWidget* PageControl_Grafik = nullptr;
+    ServicePage* m_servicePage = nullptr;
     FramePage* m_framePage = nullptr;
     OverloadPage* m_overloadPage = nullptr;
     ParamChartPage* m_paramChart = nullptr;
     ReleChartPage* m_releChart = nullptr;
     SettingsPage* m_settingsPage = nullptr;
+    QTextBrowser* RE_Check = nullptr;
     QProgressBar* ProgressBar_Read = nullptr;
     std::array<QLabel*, 3> m_panels{};
+    QMenu* Menu_File = nullptr;
+    QMenu* Menu_Print = nullptr;
+    QMenu* Menu_Recent = nullptr;
     QAction* Menu_Parametr_Bank0 = nullptr;
+    QAction* Menu_DOREN4 = nullptr;
+    QAction* Menu_GoTo = nullptr;
+    std::array<QAction*, 5> m_printActions{}; // M_IK M_Grf M_KZ M_Oper M_Per
     std::unique_ptr<PrintPrompts> m_realPrintPrompts;
     PrintCommands* m_printCommands = nullptr;
-    QAction* Menu_DOREN4 = nullptr;
     TransferCommand* m_transfer = nullptr;
     QPointer<HelpWindow> m_help;
 };

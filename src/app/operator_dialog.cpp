@@ -4,23 +4,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "presentation/operator_texts.h"
 #include "views/qs.h"
 #include "views/widgets.h"
 
 namespace valta9 {
-
-OperatorFields OperatorFields::of(const QMainWindow& window) {
-    const QWidget* pages = window.centralWidget();
-    const auto field = [pages](const char* name) {
-        return pages->findChild<QLineEdit*>(QString::fromLatin1(name));
-    };
-    return {field("Edit_Name"), field("Edit_NUd"), field("Edit_Org"), field("Edit_DataSch")};
-}
 
 TForm_saver::TForm_saver(OperatorFields mainWindow, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -98,6 +90,17 @@ TForm_saver::TForm_saver(OperatorFields mainWindow, QWidget* parent)
 
 void TForm_saver::setDate(const QString& date) {
     m_own.Edit_DataSch->setText(date);
+}
+
+QStringList TForm_saver::texts() const {
+    return {m_own.Edit_Name->text(), m_own.Edit_Org->text(), m_own.Edit_NUd->text()};
+}
+
+void TForm_saver::setTexts(const QStringList& texts) {
+    QLineEdit* const fields[] = {m_own.Edit_Name, m_own.Edit_Org, m_own.Edit_NUd};
+    for (int i = 0; i < std::min<int>(static_cast<int>(texts.size()), 3); ++i) {
+        fields[i]->setText(texts.at(i));
+    }
 }
 
 void TForm_saver::updateNotes() {

@@ -1,25 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+#include "views/operator_fields.h"
 
 class QLabel;
 class QLineEdit;
-class QMainWindow;
 class QPushButton;
 
 namespace valta9 {
-
-// The four operator fields of a window: who read the data, certificate, organisation, date.
-struct OperatorFields {
-    QLineEdit* Edit_Name = nullptr;
-    QLineEdit* Edit_NUd = nullptr;
-    QLineEdit* Edit_Org = nullptr;
-    QLineEdit* Edit_DataSch = nullptr;
-
-    // The main window's, found under its central widget so that a dialog owned by the window,
-    // with fields of the same names, is never taken for them.
-    [[nodiscard]] static OperatorFields of(const QMainWindow& window);
-};
 
 // Asks who read the recorder. "Ok" copies the texts into the main window's operator fields;
 // "Отмена" and the close box leave them alone. The dialog lives for the whole run, so what was
@@ -31,6 +21,9 @@ public:
 
     // The date of this reading, replaced before every showing.
     void setDate(const QString& date);
+    // Who read the recorder, the organisation and the certificate, as the dialog holds them.
+    [[nodiscard]] QStringList texts() const;
+    void setTexts(const QStringList& texts);
 
     void Button_OkClick();
 

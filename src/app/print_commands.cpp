@@ -13,89 +13,78 @@
 #include "reports/print_form.h"
 #include "reports/print_prompts.h"
 #include "views/apply_texts.h"
-#include "views/param_chart_page.h"
+#include "views/chart_page.h"
 #include "views/prompts.h"
-#include "views/rele_chart_page.h"
 
 namespace valta9 {
 
 namespace {
 
 // What the card copies, as the window's views hold it now.
-ViewTexts cardViews(const QWidget& window) {
+InfoCard cardOf(const QWidget& window) {
     const CardSources& sources = infoCardSources();
-    return readTexts(window, sources.texts, sources.visibility, sources.bars);
+    return infoCardFromViews(readTexts(window, sources.texts, sources.visibility, sources.bars));
 }
 
 } // namespace
 
-PrintCommands::PrintCommands(TForm_Main& window, Prompts& prompts, PrintPrompts& printPrompts)
-    : QObject(&window), m_window(window), m_prompts(prompts), m_printPrompts(printPrompts) {
-    const std::pair<const char*, void (PrintCommands::*)()> commands[] = {
-        {"M_IK", &PrintCommands::M_IKClick},   {"M_Grf", &PrintCommands::M_GrfClick},
-        {"M_KZ", &PrintCommands::M_KZClick},   {"M_Oper", &PrintCommands::M_OperClick},
-        {"M_Per", &PrintCommands::M_PerClick},
-    };
-    for (const auto& [name, handler] : commands) {
-        if (auto* item = window.findChild<QAction*>(QString::fromLatin1(name))) {
-            item->setEnabled(true);
-            connect(item, &QAction::triggered, this, handler);
-        }
+PrintCommands::PrintCommands(PrintSetup setup) : QObject(&setup.window), m_setup(std::move(setup)) {
+    const std::array<void (PrintCommands::*)(), 5> handlers{
+        &PrintCommands::M_IKClick, &PrintCommands::M_GrfClick, &PrintCommands::M_KZClick,
+        &PrintCommands::M_OperClick, &PrintCommands::M_PerClick};
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        connect(m_setup.actions[i], &QAction::triggered, this, handlers[i]);
     }
 }
 
 PrintCommands::~PrintCommands() = default;
 
-std::string PrintCommands::viewText(const char* name) const {
-    return widgetText(m_window.findChild<QWidget*>(QString::fromLatin1(name))).toStdString();
-}
-
 void PrintCommands::preview(std::unique_ptr<Report> report) {
-    TForm_Print::preview(std::move(report), m_prompts, m_printPrompts, &m_window,
-                         m_window.image().file);
+    TForm_Print::preview(std::move(report), m_setup.prompts, m_setup.printPrompts, &m_setup.window,
+                         m_setup.window.image().file);
 }
 
 void PrintCommands::M_IKClick() {
-    preview(std::make_unique<InfoCardReport>(infoCardFromViews(cardViews(m_window))));
+    preview(std::make_unique<InfoCardReport>(cardOf(m_setup.window)));
 }
 
 void PrintCommands::M_GrfClick() {
-    printChartOf(m_window.findChild<ParamChartPage*>()->chart(), QStringLiteral("Chart_Param"));
+    printChartOf(m_setup.paramChart, QStringLiteral("Chart_Param"));
 }
 
 void PrintCommands::M_KZClick() {
-    printChartOf(m_window.findChild<ReleChartPage*>()->chart(), QStringLiteral("Chart_Rele"));
+    printChartOf(m_setup.releChart, QStringLiteral("Chart_Rele"));
 }
 
-void PrintCommands::printChartOf(QChart* chart, const QString& jobName) {
+void PrintCommands::printChartOf(ChartPage& page, const QString& jobName) {
     if (!m_chartPrinter) {
         m_chartPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     }
-    if (!m_printPrompts.choosePrinter(&m_window, *m_chartPrinter)) {
+    if (!m_setup.printPrompts.choosePrinter(&m_setup.window, *m_chartPrinter)) {
         return;
     }
-    if (!printChart(*chart, *m_chartPrinter, jobName)) {
-        m_prompts.error(&m_window, QStringLiteral("Не удалось напечатать график: принтер "
-                                                  "не принял задание."));
+    if (!printChart(*page.chart(), *m_chartPrinter, jobName)) {
+        m_setup.prompts.error(&m_setup.window, QStringLiteral("Не удалось напечатать график: "
+                                                              "принтер не принял задание."));
     }
 }
 
 void PrintCommands::M_OperClick() {
-    {
-        TForm_Kadr1 dialog(m_prompts, &m_window);
-        if (dialog.exec() == QDialog::Accepted && dialog.range()) {
-            Oper_Home = dialog.range()->first;
-            Oper_End = dialog.range()->last;
-        }
+    TForm_Kadr1 dialog(m_setup.prompts, &m_setup.window, operRange());
+    if (dialog.exec() != QDialog::Accepted || !dialog.range()) {
+        return; // "Отмена" prints nothing
     }
-    // The sheet follows whichever way the dialog was closed.
-    preview(OperativeSheetReport::of(m_window.image().frames, operRange(), viewText("Edit_NKr"),
-                                     viewText("Edit_NRP"), m_window.decimalPoint()));
+    Oper_Home = dialog.range()->first;
+    Oper_End = dialog.range()->last;
+    const InfoCard card = cardOf(m_setup.window);
+    preview(OperativeSheetReport::of(m_setup.window.image().frames, operRange(), card.craneNumber,
+                                     card.recorderNumber, m_setup.window.decimalPoint()));
 }
 
 void PrintCommands::M_PerClick() {
-    preview(OverloadTableReport::of(m_window.image().overloads, viewText("Edit_NKr"),
-                                    viewText("Edit_NRP"), m_window.decimalPoint()));
+    const InfoCard card = cardOf(m_setup.window);
+    preview(OverloadTableReport::of(m_setup.window.image().overloads, card.craneNumber,
+                                    card.recorderNumber, m_setup.window.decimalPoint()));
 }
 
 } // namespace valta9

@@ -1,20 +1,33 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <memory>
 #include <string>
 
 #include "presentation/print_lists.h"
 
+class QAction;
 class QChart;
 class QPrinter;
 
 namespace valta9 {
 
+class ChartPage;
 class Prompts;
 class PrintPrompts;
 class Report;
 class TForm_Main;
+
+// What the print commands work with, handed over by the window that owns it all.
+struct PrintSetup {
+    TForm_Main& window;
+    Prompts& prompts;
+    PrintPrompts& printPrompts;
+    std::array<QAction*, 5> actions; // M_IK M_Grf M_KZ M_Oper M_Per
+    ChartPage& paramChart;
+    ChartPage& releChart;
+};
 
 // The five commands of the menu "Печать": the information card, the two charts, the operative
 // information and the overloads. They read the window as it stands when they are given; the
@@ -22,8 +35,8 @@ class TForm_Main;
 class PrintCommands : public QObject {
     Q_OBJECT
 public:
-    // Enables and connects the window's print menu items.
-    PrintCommands(TForm_Main& window, Prompts& prompts, PrintPrompts& printPrompts);
+    // Connects the window's print menu items; the window enables them while a dump is open.
+    explicit PrintCommands(PrintSetup setup);
     ~PrintCommands() override;
 
     void M_IKClick();
@@ -32,21 +45,19 @@ public:
     void M_OperClick();
     void M_PerClick();
 
-    // The frames the next operative sheet lists unless the dialog takes another range.
+    // The frames the next operative sheet lists, and the dialog offers: the range last taken,
+    // 0 to 200 before any.
     [[nodiscard]] FrameRange operRange() const { return {Oper_Home, Oper_End}; }
 
 private:
-    void printChartOf(QChart* chart, const QString& jobName);
+    void printChartOf(ChartPage& page, const QString& jobName);
     void preview(std::unique_ptr<Report> report);
-    [[nodiscard]] std::string viewText(const char* name) const;
 
-    TForm_Main& m_window;
-    Prompts& m_prompts;
-    PrintPrompts& m_printPrompts;
+    PrintSetup m_setup;
     // The printer chosen in the print dialog stays the charts' printer for later prints.
     std::unique_ptr<QPrinter> m_chartPrinter;
     int Oper_Home = 0;
-    int Oper_End = 0;
+    int Oper_End = 200;
 };
 
 } // namespace valta9

@@ -1,24 +1,13 @@
 #include "app/qt_prompts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace valta9 {
 
-namespace {
-
-// The dumps' folder beside the working folder when there is one, else the working folder.
-QString startFolder(const QString& folder) {
-    return QDir(folder).exists() ? QDir(folder).absolutePath() : QDir::currentPath();
-}
-
-} // namespace
-
 QString QtPrompts::chooseDumpFile(QWidget* parent, const QString& folder) {
-    const QString start = startFolder(folder);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), start,
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), folder,
                                         QStringLiteral("Бинарные (*.drn);;Все файлы (*)"));
 }
 
@@ -42,7 +31,7 @@ QString QtPrompts::chooseSaveFile(QWidget* parent, const QString& folder,
         {QStringLiteral("Информация БТП (*.drn)"), QStringLiteral("Все файлы (*)")});
     // The extension the open dialog lists, so that a dump saved under a plain name is found.
     dialog.setDefaultSuffix(QStringLiteral("drn"));
-    dialog.setDirectory(startFolder(folder));
+    dialog.setDirectory(folder);
     dialog.selectFile(proposedName);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
@@ -51,6 +40,13 @@ void QtPrompts::information(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool QtPrompts::ask(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtPrompts::runModal(QDialog& dialog) {

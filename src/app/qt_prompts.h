@@ -13,6 +13,7 @@ public:
     QString chooseSaveFile(QWidget* parent, const QString& folder,
                            const QString& proposedName) override;
     void information(QWidget* parent, const QString& text) override;
+    bool ask(QWidget* parent, const QString& text) override;
     void runModal(QDialog& dialog) override;
 };
 

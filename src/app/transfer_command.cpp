@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <chrono>
 
+#include "app/preferences.h"
 #include "files/atomic_file.h"
 #include "files/path_text.h"
 #include "image/operator_info.h"
@@ -19,8 +21,8 @@
 #include "transfer/dump_writer.h"
 #include "transfer/reading_date.h"
 #include "transfer/texts.h"
-#include "views/qs.h"
 #include "views/prompts.h"
+#include "views/qs.h"
 #include "views/widgets.h"
 
 namespace valta9 {
@@ -74,13 +76,11 @@ std::filesystem::path pathOf(const QString& name) {
 
 } // namespace
 
-TransferCommand::TransferCommand(QMainWindow& window, TForm_saver& saver, Prompts& prompts,
-                                 TransferSetup setup)
-    : m_window(window), m_saver(saver), m_prompts(prompts), m_setup(std::move(setup)),
-      m_fields(OperatorFields::of(window)), m_statusBar(window.statusBar()),
-      m_statusText(m_statusBar->findChild<QLabel*>(QStringLiteral("StatusBar_Main_Panel1"))),
-      m_versionPanel(m_statusBar->findChild<QLabel*>(QStringLiteral("StatusBar_Main_Panel2"))),
-      m_progress(window.findChild<QProgressBar*>(QStringLiteral("ProgressBar_Read"))) {
+TransferCommand::TransferCommand(TransferView view, TForm_saver& saver, Prompts& prompts,
+                                 Preferences& preferences, TransferSetup setup)
+    : m_window(*view.window), m_saver(saver), m_prompts(prompts), m_preferences(preferences),
+      m_setup(std::move(setup)), m_fields(view.operatorFields), m_statusBar(view.statusBar),
+      m_statusText(view.statusText), m_versionPanel(view.versionPanel), m_progress(view.progress) {
     if (!m_setup.portNames) {
         m_setup.portNames = systemPortNames;
     }
@@ -187,9 +187,9 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
     // With the extension the dump is listed by the open dialog's filter; the date alone would
     // pass for a name with the extension "03 11-56".
     QString proposal = m_date + QStringLiteral(".drn");
+    QString target;
     for (;;) {
-        const QString target =
-            m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), proposal);
+        target = m_prompts.chooseSaveFile(&m_window, m_preferences.dumpFolder(), proposal);
         if (target.isEmpty()) {
             notSaved();
             return;
@@ -210,6 +210,9 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
 
     m_saver.setDate(m_fields.Edit_DataSch->text());
     m_prompts.runModal(m_saver);
+    if (m_saver.result() == QDialog::Accepted) {
+        m_preferences.setOperatorTexts(m_saver.texts());
+    }
     const auto text = [](const QLineEdit* field) { return field->text().toStdString(); };
     const std::vector<std::uint8_t> tail =
         EncodeOperatorTail(OperatorInfo{text(m_fields.Edit_Name), text(m_fields.Edit_NUd),
@@ -220,10 +223,9 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
     if (!problem) {
         problem = file.commit();
     }
-    QString target = qs(pathText(file.target()));
     while (problem) {
         m_prompts.error(&m_window, chooseAgain(*problem));
-        target = m_prompts.chooseSaveFile(&m_window, QString::fromLatin1(kDumpFolder), target);
+        target = m_prompts.chooseSaveFile(&m_window, m_preferences.dumpFolder(), target);
         if (target.isEmpty()) {
             notSaved();
             return;
@@ -231,6 +233,8 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
         setStatusText(target);
         problem = transfer::writeDump(pathOf(target), image, tail);
     }
+    m_preferences.setLastFolder(QFileInfo(target).absolutePath());
+    emit saved(target);
 }
 
 void TransferCommand::notSaved() {

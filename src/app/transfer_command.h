@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/operator_dialog.h"
 #include "transfer/read_device.h"
 
@@ -25,6 +26,7 @@ class QThread;
 
 namespace valta9 {
 
+class Preferences;
 class Prompts;
 
 struct TransferSetup {
@@ -41,8 +43,8 @@ struct TransferSetup {
 class TransferCommand : public QObject {
     Q_OBJECT
 public:
-    TransferCommand(QMainWindow& window, TForm_saver& saver, Prompts& prompts,
-                    TransferSetup setup = {});
+    TransferCommand(TransferView view, TForm_saver& saver, Prompts& prompts,
+                    Preferences& preferences, TransferSetup setup = {});
     ~TransferCommand() override;
 
     void Menu_DOREN4Click();
@@ -52,6 +54,8 @@ public:
 signals:
     // The command has ended, whatever its outcome.
     void finished();
+    // A dump was saved whole at `path`.
+    void saved(const QString& path);
 
 private:
     void afterReading(const transfer::DeviceReading& reading);
@@ -64,15 +68,16 @@ private:
     void lockCommands(bool locked);
     void showCancel(bool shown);
 
-    QMainWindow& m_window;
+    QWidget& m_window;
     TForm_saver& m_saver;
     Prompts& m_prompts;
+    Preferences& m_preferences;
     TransferSetup m_setup;
     OperatorFields m_fields;
-    QStatusBar* m_statusBar = nullptr;
-    QLabel* m_statusText = nullptr;
-    QLabel* m_versionPanel = nullptr;
-    QProgressBar* m_progress = nullptr;
+    QStatusBar* m_statusBar;
+    QLabel* m_statusText;
+    QLabel* m_versionPanel;
+    QProgressBar* m_progress;
     QPushButton* m_cancel = nullptr;
 
     // The reading's thread lives on after the reading's verdict, while it puts the port back;

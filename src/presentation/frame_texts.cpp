@@ -5,9 +5,12 @@
 
 namespace valta9 {
 
-std::optional<FrameColumn> frameColumn(const FrameRecord& f, std::string_view point) {
+FrameColumn frameColumn(const FrameRecord& f, std::string_view point) {
     if (!f.checksumOk) {
-        return std::nullopt;
+        FrameColumn broken;
+        broken[0] = std::to_string(f.number);
+        broken[kFrameChecksumRow] = checksumStateText(false);
+        return broken;
     }
     return FrameColumn{
         std::to_string(f.number),

@@ -10,15 +10,15 @@
 namespace valta9 {
 
 inline constexpr std::size_t kFrameTableRows = 14;
-inline constexpr std::size_t kFrameTableColumns = 3;
-inline constexpr int kFrameScrollMax = 2045; // the window of three stays inside the ring
+inline constexpr std::size_t kFrameChecksumRow = 12;
+inline constexpr std::size_t kFrameTableColumns = 3; // the fewest the table shows
+inline constexpr int kFrameScrollMax = 2045;         // the window of three stays inside the ring
 
 using FrameColumn = std::array<std::string, kFrameTableRows>;
 
-// A column of the frame table, or nothing for a frame with a bad checksum, whose column stays
-// blank although the frame counts and takes its place.
-[[nodiscard]] std::optional<FrameColumn> frameColumn(const FrameRecord& frame,
-                                                     std::string_view point);
+// A column of the frame table. A frame with a bad checksum shows only its number and "Брак",
+// so that the user sees the frame is there and damaged without taking its values for true.
+[[nodiscard]] FrameColumn frameColumn(const FrameRecord& frame, std::string_view point);
 
 // The eight lamps beside the frame table, lit or not.
 struct FrameSignals {

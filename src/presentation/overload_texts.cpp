@@ -10,8 +10,14 @@ std::string checksumStateText(bool ok) {
 }
 
 std::optional<OverloadColumn> overloadColumn(const OverloadRecord& r, std::string_view point) {
-    if (r.empty() || !r.checksumOk) {
+    if (r.empty()) {
         return std::nullopt;
+    }
+    if (!r.checksumOk) {
+        OverloadColumn broken;
+        broken[0] = std::to_string(r.number);
+        broken[kOverloadChecksumRow] = checksumStateText(false);
+        return broken;
     }
     return OverloadColumn{
         std::to_string(r.number),

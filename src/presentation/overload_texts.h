@@ -11,15 +11,16 @@
 namespace valta9 {
 
 inline constexpr std::size_t kOverloadTableRows = 9;
-inline constexpr std::size_t kOverloadTableColumns = 8;
-inline constexpr int kOverloadScrollMax = 92; // 100 records less the window of eight
+inline constexpr std::size_t kOverloadChecksumRow = 7;
+inline constexpr std::size_t kOverloadTableColumns = 8; // the fewest the table shows
+inline constexpr int kOverloadScrollMax = 92;           // 100 records less the window of eight
 
 using OverloadColumn = std::array<std::string, kOverloadTableRows>;
 
 [[nodiscard]] std::string checksumStateText(bool ok);
 
-// A column of the overload table, or nothing for an empty record or one with a bad checksum,
-// whose column stays blank.
+// A column of the overload table, or nothing for an empty record. A record with a bad checksum
+// shows only its number and "Брак", so that the user sees it is there and damaged.
 [[nodiscard]] std::optional<OverloadColumn> overloadColumn(const OverloadRecord& record,
                                                            std::string_view point);
 

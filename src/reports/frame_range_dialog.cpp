@@ -1,9 +1,12 @@
 #include "reports/frame_range_dialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "image/layout.h"
 #include "presentation/frame_selection.h"
@@ -13,21 +16,24 @@ namespace valta9 {
 
 namespace {
 
-template <typename Widget> Widget* place(Widget* widget, const char* name, int left, int top) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->move(left, top);
-    return widget;
-}
-
-QLineEdit* field(QWidget* parent, const char* name, int left, const QString& text) {
-    auto* edit = place(new QLineEdit(text, parent), name, left, 36);
-    edit->resize(65, edit->sizeHint().height());
+QLineEdit* field(QWidget* parent, const char* name, int value) {
+    auto* edit = new QLineEdit(QString::number(value), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    // Room for "2047" and a little more, in whatever font.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    edit->setMaximumWidth(edit->minimumWidth() * 2);
     return edit;
 }
 
-QPushButton* button(QWidget* parent, const char* name, int left, const QString& caption) {
-    auto* b = place(new QPushButton(caption, parent), name, left, 80);
-    b->resize(75, 25);
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
@@ -35,28 +41,40 @@ QPushButton* button(QWidget* parent, const char* name, int left, const QString& 
 
 } // namespace
 
-TForm_Kadr1::TForm_Kadr1(Prompts& prompts, QWidget* parent)
+TForm_Kadr1::TForm_Kadr1(Prompts& prompts, QWidget* parent, FrameRange initial)
     : QDialog(parent, Qt::Tool), m_prompts(prompts) {
     setObjectName(QStringLiteral("Form_Kadr1"));
     setWindowTitle(QStringLiteral("Вывод кадров на печать"));
-    setFixedSize(313, 128);
-    // The positions are those of a window set in 11-pixel type; a larger default would push
-    // the words of the sentence into the fields.
-    QFont design = font();
-    design.setPixelSize(11);
-    setFont(design);
 
     // One sentence across the window: "Печатать с [0] кадра по [200] кадр".
-    Label1 = place(new QLabel(QStringLiteral("Печатать с"), this), "Label1", 8, 40);
-    E_Home = field(this, "E_Home", 74, QStringLiteral("0"));
-    Label2 = place(new QLabel(QStringLiteral("кадра по"), this), "Label2", 148, 40);
-    E_End = field(this, "E_End", 206, QStringLiteral("200"));
-    Label3 = place(new QLabel(QStringLiteral("кадр"), this), "Label3", 280, 40);
-    B_Ok = button(this, "B_Ok", 72, QStringLiteral("Ok"));
-    B_Cancel = button(this, "B_Cancel", 176, QStringLiteral("Отмена"));
-    for (QLabel* label : {Label1, Label2, Label3}) {
-        label->adjustSize();
-    }
+    Label1 = label(this, "Label1", QStringLiteral("Печатать с"));
+    E_Home = field(this, "E_Home", initial.first);
+    Label2 = label(this, "Label2", QStringLiteral("кадра по"));
+    E_End = field(this, "E_End", initial.last);
+    Label3 = label(this, "Label3", QStringLiteral("кадр"));
+    B_Ok = button(this, "B_Ok", QStringLiteral("Ok"));
+    B_Cancel = button(this, "B_Cancel", QStringLiteral("Отмена"));
+
+    auto* sentence = new QHBoxLayout;
+    sentence->addWidget(Label1);
+    sentence->addWidget(E_Home);
+    sentence->addWidget(Label2);
+    sentence->addWidget(E_End);
+    sentence->addWidget(Label3);
+    sentence->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(B_Ok);
+    buttons->addWidget(B_Cancel);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addLayout(sentence);
+    layout->addSpacing(layout->spacing() * 2);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(std::max(313, minimumSizeHint().width()), std::max(128, minimumSizeHint().height()));
 
     setTabOrder(B_Ok, B_Cancel);
     setTabOrder(B_Cancel, E_Home);
@@ -96,10 +114,13 @@ void TForm_Kadr1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
             focused->click();
+        } else {
+            B_OkClick(); // Enter in a field takes the range typed
         }
         event->accept();
         return;
     case Qt::Key_Escape:
+        B_CancelClick();
         event->accept();
         return;
     default:

@@ -6,8 +6,8 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "reports/page_canvas.h"
 #include "reports/byte_span.h"
+#include "reports/page_canvas.h"
 
 namespace valta9 {
 

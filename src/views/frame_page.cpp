@@ -10,11 +10,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <utility>
 
 #include "presentation/frame_selection.h"
 #include "presentation/frame_texts.h"
-#include "views/qs.h"
 #include "views/prompts.h"
+#include "views/qs.h"
 #include "views/record_grid.h"
 #include "views/widgets.h"
 
@@ -89,8 +91,12 @@ FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_pro
                               lamps[i].relay ? kRed : kLime);
         box->layout()->addWidget(m_lamps[i]);
     }
+    // Which frame the lamps describe, so that a column marked without lamps of its own (a broken
+    // frame) cannot be mistaken for the one they show.
+    Label_LampsFrame = makeLabel(this, "Label_LampsFrame", QString());
     auto* lampColumn = new QVBoxLayout;
     lampColumn->addWidget(hint);
+    lampColumn->addWidget(Label_LampsFrame);
     lampColumn->addWidget(inputs);
     lampColumn->addWidget(relays);
     lampColumn->addStretch();
@@ -140,34 +146,43 @@ FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_pro
             StringGrid_O_OtbSelectCell(column);
         }
     });
+    connect(StringGrid_O_Otb, &RecordGrid::columnsChanged, this, [this] {
+        updateScrollRange();
+        setPosition(ScrollBar_Cikl->value());
+    });
+    connect(StringGrid_O_Otb, &RecordGrid::scrollRequested, this,
+            [this](int frames) { ScrollBar_Cikl->setValue(ScrollBar_Cikl->value() + frames); });
+    connect(StringGrid_O_Otb, &RecordGrid::endRequested, this,
+            [this](bool last) { ScrollBar_Cikl->setValue(last ? ScrollBar_Cikl->maximum() : 0); });
     connect(Button_Find, &QPushButton::clicked, this, [this] { SelectFrames(); });
     connect(CheckBox_Error, &QCheckBox::clicked, this, [this] { SelectFrames(); });
     connect(CheckBox_SLim, &QCheckBox::clicked, this, [this] { SelectFrames(); });
 }
 
-void FramePage::showRing(const LoadedImage& image, const std::string& point) {
-    m_image = &image;
+void FramePage::showRing(std::shared_ptr<const LoadedImage> image, const std::string& point) {
+    m_image = std::move(image);
     m_point = point;
-    m_selection.resize(image.frames.size());
-    for (std::size_t i = 0; i < m_selection.size(); ++i) {
-        m_selection[i] = image.frames[i].number;
+    Button_Find->setEnabled(true);
+    std::vector<int> ring(m_image->frames.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        ring[i] = m_image->frames[i].number;
     }
-    ScrollBar_Cikl->setMaximum(kFrameScrollMax);
-    ShowFrameWindow(ScrollBar_Cikl->value());
-    setPosition(kFrameScrollMax);
+    setSelection(std::move(ring));
+    setPosition(ScrollBar_Cikl->maximum());
 }
 
 void FramePage::clear() {
-    m_image = nullptr;
+    m_image.reset();
     m_selection.clear();
+    m_wanted.reset();
+    Button_Find->setEnabled(false);
     StringGrid_O_Otb->clearColumns();
+    StringGrid_O_Otb->markColumn(-1);
     ScrollBar_Cikl->blockSignals(true);
     ScrollBar_Cikl->setRange(0, 0);
     ScrollBar_Cikl->blockSignals(false);
     Label_O_OtbZap->setText(QStringLiteral("0000"));
-    for (Lamp* lamp : m_lamps) {
-        lamp->setLit(false);
-    }
+    setLamps(std::nullopt);
 }
 
 void FramePage::resetConditions() {
@@ -179,6 +194,30 @@ void FramePage::resetConditions() {
 
 void FramePage::setPosition(int position) {
     moveScrollBar(ScrollBar_Cikl, position);
+}
+
+bool FramePage::showFrame(int frame) {
+    if (m_image == nullptr || frame < 0 ||
+        static_cast<std::size_t>(frame) >= m_image->frames.size()) {
+        return false;
+    }
+    auto at = std::find(m_selection.begin(), m_selection.end(), frame);
+    if (at == m_selection.end()) {
+        // Not among the frames selected: the selection gives way to the whole ring.
+        std::vector<int> ring(m_image->frames.size());
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            ring[i] = m_image->frames[i].number;
+        }
+        setSelection(std::move(ring));
+        at = std::find(m_selection.begin(), m_selection.end(), frame);
+    }
+    m_wanted = frame;
+    setPosition(static_cast<int>(at - m_selection.begin()));
+    return true;
+}
+
+int FramePage::shownColumns() const {
+    return StringGrid_O_Otb->columnCount();
 }
 
 bool FramePage::SelectFrames() {
@@ -195,18 +234,21 @@ bool FramePage::SelectFrames() {
     criteria.minLoad = *threshold;
     criteria.faultsOnly = CheckBox_Error->isChecked();
     criteria.limitsOnly = CheckBox_SLim->isChecked();
-    m_selection = valta9::SelectFrames(m_image->frames, criteria);
-
-    const int count = selectionCount();
-    StringGrid_O_Otb->clearColumns();
-    ShowFrameWindow(0);
-    Label_O_OtbZap->setText(QString::number(count));
-    // Pulling the position down to the new maximum is a move of the window like any other.
-    ScrollBar_Cikl->setMaximum(count > 3 ? count - 3 : 0);
-    if (count > 3) {
-        setPosition(count - 3);
-    }
+    setSelection(valta9::SelectFrames(m_image->frames, criteria));
+    // The newest frames selected, or the first when they all fit.
+    setPosition(ScrollBar_Cikl->maximum());
     return true;
+}
+
+void FramePage::setSelection(std::vector<int> numbers) {
+    m_selection = std::move(numbers);
+    Label_O_OtbZap->setText(QString::number(selectionCount()));
+    updateScrollRange();
+}
+
+void FramePage::updateScrollRange() {
+    // The window stays inside the selection; pulling the position down is a move like any other.
+    ScrollBar_Cikl->setMaximum(std::max(selectionCount() - shownColumns(), 0));
 }
 
 bool FramePage::eventFilter(QObject* watched, QEvent* event) {
@@ -225,7 +267,7 @@ bool FramePage::eventFilter(QObject* watched, QEvent* event) {
 
 void FramePage::ScrollBar_CiklChange(int position) {
     ShowFrameWindow(position);
-    ShowFrameSignals(0);
+    markAfterMove(std::exchange(m_wanted, std::nullopt));
 }
 
 void FramePage::StringGrid_O_OtbSelectCell(int column) {
@@ -233,7 +275,7 @@ void FramePage::StringGrid_O_OtbSelectCell(int column) {
 }
 
 void FramePage::ShowFrameWindow(int position) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < shownColumns(); ++k) {
         const auto slot = static_cast<std::size_t>(position + k);
         std::optional<FrameColumn> column;
         if (m_image != nullptr && position >= 0 && slot < m_selection.size()) {
@@ -244,24 +286,61 @@ void FramePage::ShowFrameWindow(int position) {
     }
 }
 
+std::optional<std::pair<int, bool>> FramePage::frameIn(int column) const {
+    const auto slot = static_cast<std::size_t>(ScrollBar_Cikl->value() + column);
+    if (m_image == nullptr || column < 0 || column >= shownColumns() ||
+        slot >= m_selection.size()) {
+        return std::nullopt;
+    }
+    const int number = m_selection[slot];
+    return std::pair{number, m_image->frames[static_cast<std::size_t>(number)].checksumOk};
+}
+
+void FramePage::markAfterMove(std::optional<int> preferred) {
+    int chosen = -1;
+    // The frame asked for, wherever the window's end puts it, broken or not: it is the one the
+    // user wants to see. Otherwise the first sound frame of the window.
+    for (int k = 0; k < shownColumns() && preferred; ++k) {
+        if (const auto frame = frameIn(k); frame && frame->first == *preferred) {
+            chosen = k;
+        }
+    }
+    for (int k = 0; k < shownColumns() && chosen < 0; ++k) {
+        if (const auto frame = frameIn(k); frame && frame->second) {
+            chosen = k;
+        }
+    }
+    StringGrid_O_Otb->markColumn(chosen);
+    const auto frame = frameIn(chosen);
+    if (!frame) {
+        setLamps(std::nullopt);
+    } else if (frame->second) {
+        setLamps(frame->first);
+    }
+}
+
 void FramePage::ShowFrameSignals(int column) {
-    const QString number = StringGrid_O_Otb->item(0, column)->text();
-    if (number.isEmpty() || m_image == nullptr) {
-        return;
+    // A broken frame's inputs and relays are not to be trusted: the lamps stay as they were.
+    if (const auto frame = frameIn(column); frame && frame->second) {
+        setLamps(frame->first);
     }
-    const int n = number.toInt();
-    if (n < 0 || static_cast<std::size_t>(n) >= m_image->frames.size()) {
-        return;
+}
+
+void FramePage::setLamps(std::optional<int> frame) {
+    m_lampsFrame = frame;
+    FrameSignals s;
+    if (frame && m_image != nullptr) {
+        s = frameSignals(m_image->frames[static_cast<std::size_t>(*frame)],
+                         m_image->settings.relayV7Used(), m_image->settings.relayV6Used());
     }
-    const FrameSignals s =
-        frameSignals(m_image->frames[static_cast<std::size_t>(n)], m_image->settings.relayV7Used(),
-                     m_image->settings.relayV6Used());
     const std::array<bool, 8> lit{s.liftWinch1,  s.liftWinch2,      s.trolleyTravel,
                                   s.craneTravel, s.loadOnConsole,   s.overload,
                                   s.gripBlocked, s.ropeSlackBlocked};
     for (std::size_t i = 0; i < m_lamps.size(); ++i) {
         m_lamps[i]->setLit(lit[i]);
     }
+    Label_LampsFrame->setText(frame ? QStringLiteral("Сигналы кадра %1").arg(*frame)
+                                    : QStringLiteral("Сигналы кадра: нет"));
 }
 
 void FramePage::setThresholdColour(Qt::GlobalColor colour) {

@@ -6,12 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "presentation/frame_selection.h"
 #include "presentation/overload_selection.h"
 #include "presentation/overload_texts.h"
-#include "views/qs.h"
 #include "views/prompts.h"
+#include "views/qs.h"
 #include "views/record_grid.h"
 #include "views/widgets.h"
 
@@ -107,29 +108,51 @@ OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     findChild<QLabel*>(QStringLiteral("L_Sum1"))->hide();
 
     connect(ScrollBar_Per, &QScrollBar::valueChanged, this, &OverloadPage::ScrollBar_PerChange);
+    connect(StringGrid_Per_Otb, &RecordGrid::columnsChanged, this, [this] {
+        updateScrollRange();
+        setPosition(ScrollBar_Per->value());
+    });
+    connect(StringGrid_Per_Otb, &RecordGrid::scrollRequested, this,
+            [this](int records) { ScrollBar_Per->setValue(ScrollBar_Per->value() + records); });
+    connect(StringGrid_Per_Otb, &RecordGrid::endRequested, this,
+            [this](bool last) { ScrollBar_Per->setValue(last ? ScrollBar_Per->maximum() : 0); });
     connect(Button3, &QPushButton::clicked, this, [this] { SelectRecords(); });
 }
 
-void OverloadPage::showLog(const LoadedImage& image, const std::string& point) {
-    m_image = &image;
+void OverloadPage::showLog(std::shared_ptr<const LoadedImage> image, const std::string& point) {
+    m_image = std::move(image);
     m_point = point;
-    m_selection.resize(image.overloads.size());
+    Button3->setEnabled(true);
+    m_selection.resize(m_image->overloads.size());
     for (std::size_t i = 0; i < m_selection.size(); ++i) {
-        m_selection[i] = image.overloads[i].number;
+        m_selection[i] = m_image->overloads[i].number;
     }
-    ScrollBar_Per->setMaximum(kOverloadScrollMax);
-    setPosition(kOverloadScrollMax);
+    updateScrollRange();
+    setPosition(ScrollBar_Per->maximum());
 }
 
 void OverloadPage::clear() {
-    m_image = nullptr;
+    m_image.reset();
     m_selection.clear();
+    Button3->setEnabled(false);
     StringGrid_Per_Otb->clearColumns();
     ScrollBar_Per->blockSignals(true);
-    ScrollBar_Per->setRange(0, kOverloadScrollMax);
+    ScrollBar_Per->setRange(
+        0, std::max(static_cast<int>(layout::kOverloadRecords) - shownColumns(), 0));
     ScrollBar_Per->setValue(0);
     ScrollBar_Per->blockSignals(false);
     Label_Per_OtbZap->setText(QStringLiteral("0000"));
+}
+
+int OverloadPage::shownColumns() const {
+    return StringGrid_Per_Otb->columnCount();
+}
+
+void OverloadPage::updateScrollRange() {
+    // The window stays inside the records it browses.
+    const int records =
+        m_image != nullptr ? selectionCount() : static_cast<int>(layout::kOverloadRecords);
+    ScrollBar_Per->setMaximum(std::max(records - shownColumns(), 0));
 }
 
 void OverloadPage::resetConditions() {
@@ -165,16 +188,14 @@ bool OverloadPage::SelectRecords() {
         *date = *parsed;
     }
     m_selection = SelectOverloads(m_image->overloads, criteria);
-    const int count = selectionCount();
-    Label_Per_OtbZap->setText(QString::number(count));
-    const int last = std::max(count - static_cast<int>(kOverloadTableColumns), 0);
-    ScrollBar_Per->setMaximum(last);
-    setPosition(last);
+    Label_Per_OtbZap->setText(QString::number(selectionCount()));
+    updateScrollRange();
+    setPosition(ScrollBar_Per->maximum());
     return true;
 }
 
 void OverloadPage::ScrollBar_PerChange(int position) {
-    for (int k = 0; k < static_cast<int>(kOverloadTableColumns); ++k) {
+    for (int k = 0; k < shownColumns(); ++k) {
         const auto slot = static_cast<std::size_t>(position + k);
         std::optional<OverloadColumn> column;
         if (m_image != nullptr && position >= 0 && slot < m_selection.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ namespace valta9 {
 class Prompts;
 class RecordGrid;
 
-// The inner page "Перегрузки": eight overload records side by side, the scroll bar over the
-// log, the largest overload of each winch, the lifted-mass totals and a selection of records by
-// moment and date.
+// The inner page "Перегрузки": overload records side by side (eight at least, as many as the
+// width holds), the scroll bar over the log, the largest overload of each winch, the
+// lifted-mass totals and a selection of records by moment and date.
 class OverloadPage : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
 
     // After an open: the whole log, the window at its eight newest records. The labels come
     // with the rest of the window's texts.
-    void showLog(const LoadedImage& image, const std::string& point);
+    void showLog(std::shared_ptr<const LoadedImage> image, const std::string& point);
     // Back to the design: an empty table and count. The conditions stay as the user set them.
     void clear();
     // The selection conditions back to their defaults.
@@ -37,12 +38,15 @@ public:
     bool SelectRecords();
 
     [[nodiscard]] int selectionCount() const { return static_cast<int>(m_selection.size()); }
+    // How many record columns the table shows now.
+    [[nodiscard]] int shownColumns() const;
 
 private:
     void ScrollBar_PerChange(int position);
+    void updateScrollRange();
 
     Prompts& m_prompts;
-    const LoadedImage* m_image = nullptr;
+    std::shared_ptr<const LoadedImage> m_image;
     std::string m_point = ".";
     std::vector<int> m_selection; // ring numbers of the records the table browses
 

@@ -72,7 +72,7 @@ void setTextColour(QWidget* widget, QRgb colour) {
 } // namespace
 
 ParamChartPage::ParamChartPage(QWidget* parent)
-    : QWidget(parent), m_chart(new QChart), Chart_Param(new QChartView(m_chart, this)),
+    : ChartPage(parent), m_chart(new QChart), Chart_Param(new QChartView(m_chart, this)),
       m_axisX(new QValueAxis), m_axisY(new QValueAxis) {
     static_assert(kBoxStyles.size() == kCheckBoxes);
     m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <optional>
 #include <utility>
 
 #include "model/loaded_image.h"
 #include "presentation/chart_data.h"
+#include "views/chart_page.h"
 
 class QChart;
 class QChartView;
@@ -18,30 +18,27 @@ namespace valta9 {
 
 // The sub-tab "Параметры": Chart_Param with its eight lines and the panel of check boxes that
 // switch them.
-class ParamChartPage : public QWidget {
+class ParamChartPage : public ChartPage {
     Q_OBJECT
 public:
     explicit ParamChartPage(QWidget* parent = nullptr);
 
     // Empties and refills every line from the ring, sets the title from the identification.
-    void fill(const LoadedImage& image);
+    void fill(const LoadedImage& image) override;
     // Back to the design: no points, the design-time title. The check boxes keep their state.
-    void clear();
+    void clear() override;
     // The check boxes back to their defaults, with the lines they switch.
     void resetCheckBoxes();
 
-    [[nodiscard]] QChart* chart() const;
-    [[nodiscard]] QChartView* chartView() const;
+    [[nodiscard]] QChart* chart() const override;
+    [[nodiscard]] QChartView* chartView() const override;
 
-signals:
-    // A point of a line was clicked: the frame number it stands for.
-    void frameClicked(int frame);
+    // Undoes any zoom and puts back the automatic ranges.
+    void showWholeChart() override;
 
 private slots:
     // A click on a line tells where it hit, not which point: the nearest frame is meant.
     void lineClicked(const QPointF& point);
-    // Undoes any zoom and puts back the automatic ranges.
-    void showWholeChart();
 
 private:
     static constexpr std::size_t kCheckBoxes = 6;

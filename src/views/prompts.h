@@ -7,16 +7,13 @@ class QWidget;
 
 namespace valta9 {
 
-// Where the dialogs for dump files start, beside the program's working folder.
-inline constexpr const char* kDumpFolder = "bin_prm";
-
 // Every modal question and message of the window goes through here, so that tests record the
 // texts and answer them instead of blocking.
 class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    // The dump file to open, or an empty text when the user cancels.
+    // The dump file to open, starting in `folder`, or an empty text when the user cancels.
     virtual QString chooseDumpFile(QWidget* parent, const QString& folder) = 0;
     // A plain message box with one OK button.
     virtual void message(QWidget* parent, const QString& text) = 0;
@@ -28,6 +25,8 @@ public:
                                    const QString& proposedName) = 0;
     // An information box with one OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
+    // A question with "Да" and "Нет"; true for "Да".
+    virtual bool ask(QWidget* parent, const QString& text) = 0;
     // Shows a dialog of the program's own modally and returns once it has closed.
     virtual void runModal(QDialog& dialog) = 0;
 };

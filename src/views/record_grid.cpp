@@ -1,17 +1,30 @@
 #include "views/record_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace valta9 {
 
-RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int columns, int columnWidth)
-    : QTableWidget(rows, columns, parent), m_rowPixels(std::max(17, fontMetrics().height() + 4)) {
+namespace {
+
+// One notch of an ordinary wheel.
+constexpr int kNotch = 120;
+
+} // namespace
+
+RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int minColumns, int columnWidth)
+    : QTableWidget(rows, minColumns, parent), m_rowPixels(std::max(17, fontMetrics().height() + 4)),
+      m_minColumns(minColumns),
+      m_columnWidth(
+          std::max(columnWidth, fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12)) {
     setObjectName(QString::fromLatin1(name));
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(columnWidth);
-    horizontalHeader()->setDefaultSectionSize(columnWidth);
+    horizontalHeader()->setMinimumSectionSize(m_columnWidth / 2);
+    horizontalHeader()->setDefaultSectionSize(m_columnWidth);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(m_rowPixels);
@@ -19,18 +32,11 @@ RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int columns,
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionBehavior(QAbstractItemView::SelectColumns);
     viewport()->setCursor(Qt::PointingHandCursor);
-    const int height = rows * m_rowPixels + 2 * frameWidth();
-    setFixedHeight(height);
-    setMinimumWidth(columns * columnWidth + 2 * frameWidth());
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            auto* cell = new QTableWidgetItem;
-            cell->setTextAlignment(Qt::AlignCenter);
-            setItem(r, c, cell);
-        }
-    }
+    setFixedHeight(rows * m_rowPixels + 2 * frameWidth());
+    setMinimumWidth(minColumns * m_columnWidth + 2 * frameWidth());
+    fitColumns();
 }
 
 void RecordGrid::clearColumns() {
@@ -39,6 +45,21 @@ void RecordGrid::clearColumns() {
             item(r, c)->setText(QString());
         }
     }
+}
+
+void RecordGrid::markColumn(int column) {
+    const QSignalBlocker quiet(this);
+    if (column < 0 || column >= columnCount()) {
+        clearSelection();
+        setCurrentCell(-1, -1);
+    } else {
+        setCurrentCell(std::max(currentRow(), 0), column);
+    }
+    viewport()->update();
+}
+
+int RecordGrid::markedColumn() const {
+    return selectedItems().isEmpty() ? -1 : currentColumn();
 }
 
 QVBoxLayout* RecordGrid::captions(QWidget* parent,
@@ -53,6 +74,76 @@ QVBoxLayout* RecordGrid::captions(QWidget* parent,
         column->addWidget(label);
     }
     return column;
+}
+
+void RecordGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void RecordGrid::fitColumns() {
+    const int fits = std::max(m_minColumns, viewport()->width() / m_columnWidth);
+    const bool changed = fits != columnCount();
+    const int marked = markedColumn();
+    setColumnCount(fits);
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < fits; ++c) {
+            if (item(r, c) == nullptr) {
+                auto* cell = new QTableWidgetItem;
+                cell->setTextAlignment(Qt::AlignCenter);
+                setItem(r, c, cell);
+            }
+        }
+    }
+    if (changed) {
+        markColumn(std::min(marked, fits - 1));
+        emit columnsChanged(fits);
+    }
+}
+
+void RecordGrid::wheelEvent(QWheelEvent* event) {
+    // Either wheel moves through the records; a notch is one record.
+    const QPoint angle = event->angleDelta();
+    m_wheelRest += std::abs(angle.y()) >= std::abs(angle.x()) ? angle.y() : angle.x();
+    const int steps = m_wheelRest / kNotch;
+    m_wheelRest -= steps * kNotch;
+    if (steps != 0) {
+        emit scrollRequested(-steps);
+    }
+    event->accept();
+}
+
+void RecordGrid::keyPressEvent(QKeyEvent* event) {
+    const int column = currentColumn();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (column <= 0) {
+            emit scrollRequested(-1);
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+        if (column < 0 || column >= columnCount() - 1) {
+            emit scrollRequested(1);
+            return;
+        }
+        break;
+    case Qt::Key_PageUp:
+        emit scrollRequested(-columnCount());
+        return;
+    case Qt::Key_PageDown:
+        emit scrollRequested(columnCount());
+        return;
+    case Qt::Key_Home:
+        emit endRequested(false);
+        return;
+    case Qt::Key_End:
+        emit endRequested(true);
+        return;
+    default:
+        break;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 } // namespace valta9

@@ -9,10 +9,13 @@
 namespace valta9 {
 
 // A transposed record table: one record per column, one field per row, no headers; the row
-// captions stand in a column of labels beside it, each as high as a row.
+// captions stand in a column of labels beside it, each as high as a row. It shows as many
+// columns as its width holds, never fewer than it was made with, and turns the wheel and the
+// keys that page through records into requests to move its window.
 class RecordGrid : public QTableWidget {
+    Q_OBJECT
 public:
-    RecordGrid(QWidget* parent, const char* name, int rows, int columns, int columnWidth);
+    RecordGrid(QWidget* parent, const char* name, int rows, int minColumns, int columnWidth);
 
     template <std::size_t N>
     void setColumn(int column, const std::optional<std::array<std::string, N>>& texts) {
@@ -23,14 +26,36 @@ public:
         }
     }
     void clearColumns();
+    // Highlights a column as the one the page describes, or none for -1, without announcing it
+    // as the user's choice.
+    void markColumn(int column);
+    [[nodiscard]] int markedColumn() const;
     [[nodiscard]] int rowPixels() const { return m_rowPixels; }
 
     // The caption labels, in a layout that keeps each one level with its row.
     [[nodiscard]] QVBoxLayout*
     captions(QWidget* parent, std::initializer_list<std::pair<const char*, const char*>> rows);
 
+signals:
+    // The width now holds a different number of columns; they are empty until refilled.
+    void columnsChanged(int count);
+    // Move the window by `records` (negative: towards the oldest).
+    void scrollRequested(int records);
+    // Move the window to the first (false) or the last (true) records.
+    void endRequested(bool last);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void fitColumns();
+
     int m_rowPixels;
+    int m_minColumns;
+    int m_columnWidth;
+    int m_wheelRest = 0; // eighths of a degree not yet turned into a step
 };
 
 } // namespace valta9

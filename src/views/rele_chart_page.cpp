@@ -10,8 +10,8 @@
 #include <QValueAxis>
 
 #include "presentation/chart_data.h"
-#include "views/widgets.h"
 #include "views/chart_zoom.h"
+#include "views/widgets.h"
 
 namespace valta9 {
 
@@ -30,7 +30,7 @@ constexpr const char* kLabel40 = "5 - Груз на консоли            6 
 } // namespace
 
 ReleChartPage::ReleChartPage(QWidget* parent)
-    : QWidget(parent), m_chart(new QChart), Chart_Rele(new QChartView(m_chart, this)),
+    : ChartPage(parent), m_chart(new QChart), Chart_Rele(new QChartView(m_chart, this)),
       m_axisX(new QValueAxis), m_axisY(new QValueAxis), m_domainSeries(new QLineSeries) {
     m_chart->setTitle(QString::fromUtf8(kReleChartDesignTitle));
     fitChartToPage(m_chart);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QWidget>
-
 #include "model/loaded_image.h"
+#include "views/chart_page.h"
 #include "views/relay_marks_item.h"
 
 class QChart;
@@ -15,29 +14,24 @@ namespace valta9 {
 
 // The sub-tab "Реле и ограничения": Chart_Rele with the marks of the inputs and relays set in each
 // frame, on eight levels.
-class ReleChartPage : public QWidget {
+class ReleChartPage : public ChartPage {
     Q_OBJECT
 public:
     explicit ReleChartPage(QWidget* parent = nullptr);
 
     // Empties and refills the marks from the ring, sets the title from the identification.
-    void fill(const LoadedImage& image);
+    void fill(const LoadedImage& image) override;
     // Back to the design: no marks, the design-time title.
-    void clear();
+    void clear() override;
 
-    [[nodiscard]] QChart* chart() const;
-    [[nodiscard]] QChartView* chartView() const;
+    [[nodiscard]] QChart* chart() const override;
+    [[nodiscard]] QChartView* chartView() const override;
 
     // The item that draws the marks, with the frames of every level.
     [[nodiscard]] RelayMarksItem* marksItem() const { return m_marks; }
 
-signals:
-    // A mark was clicked: the frame number it stands for.
-    void frameClicked(int frame);
-
-private slots:
     // Undoes any zoom: both axes back to the whole ring and all levels.
-    void showWholeChart();
+    void showWholeChart() override;
 
 private:
     // A left press on the viewport is looked up among the marks before the rubber band starts.

@@ -90,6 +90,11 @@ ServicePage::ServicePage(QWidget* parent) : QWidget(parent) {
                     1);
     grid->addWidget(twoColumnGroup(this, groupNamed("GroupBox1")), 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
+
+    const auto field = [this](const char* name) {
+        return findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    m_operator = {field("Edit_Name"), field("Edit_NUd"), field("Edit_Org"), field("Edit_DataSch")};
 }
 
 } // namespace valta9

@@ -15,7 +15,7 @@ namespace valta9::test {
 // lets a test act in a modal dialog of the program's own.
 class FakePrompts : public Prompts {
 public:
-    enum class Kind { Message, Error, Information };
+    enum class Kind { Message, Error, Information, Question };
 
     QString chooseDumpFile(QWidget*, const QString& folder) override {
         folders.push_back(folder);
@@ -32,6 +32,11 @@ public:
     }
     void information(QWidget*, const QString& text) override {
         shown.emplace_back(Kind::Information, text);
+    }
+    // Questions are answered from `replies`, "Нет" when it is empty.
+    bool ask(QWidget*, const QString& text) override {
+        shown.emplace_back(Kind::Question, text);
+        return !replies.isEmpty() && replies.takeFirst();
     }
     // Without `onModal` the dialog is left as if closed by its close box.
     void runModal(QDialog& dialog) override {
@@ -54,6 +59,7 @@ public:
     QStringList saveAnswers;
     QStringList saveFolders;
     QStringList proposals;
+    QList<bool> replies;
     int modals = 0;
     std::function<void(QDialog&)> onModal;
     std::vector<std::pair<Kind, QString>> shown;

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -18,12 +19,12 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "dump_builder.h"
+#include "fake_prompts.h"
 #include "presentation/components.h"
 #include "presentation/design_view.h"
 #include "presentation/info_card.h"
 #include "presentation/main_view.h"
-#include "dump_builder.h"
-#include "fake_prompts.h"
 #include "sample_dump.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
@@ -237,8 +238,13 @@ private slots:
     }
 
     void openingTheSampleFillsEveryPage() {
+        // No "bin_prm" beside the working folder: the open dialog starts among the documents,
+        // and the next one where the last dump came from.
         QVERIFY(open(m_sample));
-        QCOMPARE(m_prompts->folders, QStringList{QStringLiteral("bin_prm")});
+        QVERIFY(open(m_sample));
+        QCOMPARE(m_prompts->folders,
+                 (QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                              m_dir.path()}));
         QVERIFY(m_prompts->shown.empty());
         QCOMPARE(text("Edit_NKr"),
                  QStringLiteral("%1").arg(m_facts.craneNumber, 8, 10, QLatin1Char('0')));
@@ -378,8 +384,9 @@ private slots:
             << QStringLiteral("256") << 0 << 0 << 0 << QStringList{{}, {}, {}};
         QTest::newRow("two frames") << QStringLiteral("200") << 2 << 0 << 0
                                     << QStringList{QStringLiteral("10"), QStringLiteral("20"), {}};
-        QTest::newRow("four frames") << QStringLiteral("110") << 4 << 1 << 1
-                                     << QStringList{QStringLiteral("20"), {}, QStringLiteral("40")};
+        QTest::newRow("four frames")
+            << QStringLiteral("110") << 4 << 1 << 1
+            << QStringList{QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40")};
     }
     void frameSelectionThroughTheControls() {
         QFETCH(QString, threshold);
@@ -387,7 +394,8 @@ private slots:
         QFETCH(int, maximum);
         QFETCH(int, position);
         QFETCH(QStringList, firstRow);
-        // Frame 30 passes at 100 % but its checksum is broken: it counts, its column stays blank.
+        // Frame 30 passes at 100 % but its checksum is broken: it counts, and its column shows
+        // only its number and "Брак".
         DumpBuilder dump = ringWithLoads({{5, 100}, {10, 210}, {20, 255}, {30, 150}, {40, 120}});
         dump.bytes(frameAt(30) + 30, {0x00});
         QVERIFY(open(write(QStringLiteral("loads.drn"), dump.build())));
@@ -405,6 +413,11 @@ private slots:
         QCOMPARE(find<QScrollBar>("ScrollBar_Cikl")->value(), position);
         for (int k = 0; k < 3; ++k) {
             QCOMPARE(cell("StringGrid_O_Otb", 0, k), firstRow[k]);
+            const bool broken = firstRow[k] == QStringLiteral("30");
+            QCOMPARE(cell("StringGrid_O_Otb", 12, k),
+                     broken ? QStringLiteral("Брак")
+                            : (firstRow[k].isEmpty() ? QString() : QStringLiteral("Норма")));
+            QCOMPARE(cell("StringGrid_O_Otb", 1, k).isEmpty(), broken || firstRow[k].isEmpty());
         }
         // "Найти" runs the same selection and leaves the colour alone.
         find<QPushButton>("Button_Find")->click();
@@ -501,12 +514,14 @@ private slots:
         dump.bytes(overloadAt(97) + 16, {0x00}); // broken checksum
         QVERIFY(open(write(QStringLiteral("overloads.drn"), dump.build())));
 
-        // Records 92 to 99: the empty ones and the broken one stay blank.
-        const QStringList numbers{{}, {}, QStringLiteral("94"), {}, {},
-                                  {}, {}, QStringLiteral("99")};
+        // Records 92 to 99: the empty ones stay blank, the broken one shows its number and "Брак".
+        const QStringList numbers{
+            {}, {}, QStringLiteral("94"), {}, {}, QStringLiteral("97"), {}, QStringLiteral("99")};
         for (int k = 0; k < 8; ++k) {
             QCOMPARE(cell("StringGrid_Per_Otb", 0, k), numbers[k]);
         }
+        QCOMPARE(cell("StringGrid_Per_Otb", 7, 5), QStringLiteral("Брак"));
+        QCOMPARE(cell("StringGrid_Per_Otb", 1, 5), QString());
         QCOMPARE(cell("StringGrid_Per_Otb", 5, 7), QStringLiteral("15.02.03"));
         QCOMPARE(text("Label_MaxM1"),
                  QStringLiteral("Максимальная перегрузка первой лебедки произошла 15.02.03 в "
@@ -520,7 +535,8 @@ private slots:
         find<QPushButton>("Button3")->click();
         QCOMPARE(text("Label_Per_OtbZap"), QStringLiteral("2")); // records 94 and 97
         QCOMPARE(cell("StringGrid_Per_Otb", 0, 0), QStringLiteral("94"));
-        QCOMPARE(cell("StringGrid_Per_Otb", 0, 1), QString()); // 97 is broken
+        QCOMPARE(cell("StringGrid_Per_Otb", 0, 1), QStringLiteral("97")); // broken, and shown so
+        QCOMPARE(cell("StringGrid_Per_Otb", 7, 1), QStringLiteral("Брак"));
         QCOMPARE(find<QScrollBar>("ScrollBar_Per")->maximum(), 0);
 
         find<QLineEdit>("Edit_Per_Data1")->setText(QStringLiteral("31.02.03"));

@@ -132,7 +132,8 @@ private:
         form->savePdfAction()->trigger();
         return m_printPrompts->pdfFile;
     }
-    // "Оперативная информация" with the dialog answered; returns the saved sheet.
+    // "Оперативная информация" with the dialog answered; returns the saved sheet, or nothing
+    // when no sheet came up.
     QString operative(const DialogAnswer& answer, QStringList* dialogTexts = nullptr) {
         QTimer::singleShot(0, this, [answer, dialogTexts] {
             auto* dialog = qobject_cast<TForm_Kadr1*>(QApplication::activeModalWidget());
@@ -145,8 +146,9 @@ private:
                 press(*dialog, "B_Cancel");
             }
         });
+        const auto before = previews().size();
         item("M_Oper")->trigger();
-        return save(previews().last());
+        return previews().size() > before ? save(previews().last()) : QString();
     }
 
 private slots:
@@ -166,12 +168,11 @@ private slots:
         m_prompts.reset();
     }
 
-    void printMenuHoldsTheFiveCommandsEnabled() {
+    void printMenuHoldsTheFiveCommands() {
         auto* menu = m_window->findChild<QMenu*>(QStringLiteral("Menu_Print"));
         QStringList names;
         for (QAction* action : menu->actions()) {
             names << action->objectName();
-            QVERIFY(action->isEnabled());
         }
         QCOMPARE(names, (QStringList{"M_IK", "M_Grf", "M_KZ", "M_Oper", "M_Per"}));
     }
@@ -238,10 +239,11 @@ private slots:
 
     void operativeSheetKeepsTheLastRangeTaken() {
         QVERIFY(open(m_sample));
-        // Before any range was taken "Отмена" prints frame 0 alone.
-        QCOMPARE(sheetFrames(operative(kCancel)), span(0, 0));
-
+        // "Отмена" prints nothing; the first dialog proposes 0 to 200.
         QStringList dialogTexts;
+        QCOMPARE(operative(kCancel, &dialogTexts), QString());
+        QCOMPARE(dialogTexts, (QStringList{"0", "200"}));
+
         const QString sheet = operative(okWith(QStringLiteral("0"), QStringLiteral("200")));
         QCOMPARE(sheetFrames(sheet), span(0, 200));
         const QString title = QStringLiteral("Оперативная информация о работе мостового крана №%1, "
@@ -251,25 +253,47 @@ private slots:
 
         QCOMPARE(sheetFrames(operative(okWith(QStringLiteral("5"), QStringLiteral("9")))),
                  span(5, 9));
-        // A new dialog proposes 0 to 200 again; "Отмена" keeps the range taken last.
-        QCOMPARE(sheetFrames(operative(kCancel, &dialogTexts)), span(5, 9));
-        QCOMPARE(dialogTexts, (QStringList{"0", "200"}));
+        // The next dialog proposes the range taken last; "Отмена" still prints nothing.
+        dialogTexts.clear();
+        QCOMPARE(operative(kCancel, &dialogTexts), QString());
+        QCOMPARE(dialogTexts, (QStringList{"5", "9"}));
 
-        // A refused range changes nothing.
-        QCOMPARE(sheetFrames(operative(okWith(QStringLiteral("10"), QStringLiteral("10")))),
-                 span(5, 9));
+        // A refused range prints nothing and changes nothing.
+        QCOMPARE(operative(okWith(QStringLiteral("10"), QStringLiteral("10"))), QString());
         QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Неправильный диапазон!")});
-        QCOMPARE(sheetFrames(operative(okWith(QStringLiteral("x"), QStringLiteral("9")))),
-                 span(5, 9));
+        QCOMPARE(operative(okWith(QStringLiteral("x"), QStringLiteral("9"))), QString());
         QCOMPARE(m_prompts->shown.back().first, FakePrompts::Kind::Error);
 
         // Nor does another dump.
         QVERIFY(open(write(QStringLiteral("erased.drn"), DumpBuilder(0xFF).build())));
-        QCOMPARE(sheetFrames(operative(kCancel)), span(5, 9));
+        dialogTexts.clear();
+        QCOMPARE(
+            sheetFrames(operative(okWith(QStringLiteral("5"), QStringLiteral("9")), &dialogTexts)),
+            span(5, 9));
+        QCOMPARE(dialogTexts, (QStringList{"5", "9"}));
+    }
+
+    // Without a dump nothing can be printed: a card of design-time values would pass for a
+    // real one.
+    void printCommandsWaitForADump() {
+        for (const char* name : {"M_IK", "M_Grf", "M_KZ", "M_Oper", "M_Per"}) {
+            QVERIFY2(!item(name)->isEnabled(), name);
+        }
+        QVERIFY(open(m_sample));
+        for (const char* name : {"M_IK", "M_Grf", "M_KZ", "M_Oper", "M_Per"}) {
+            QVERIFY2(item(name)->isEnabled(), name);
+        }
+        item("Menu_Clear")->trigger();
+        for (const char* name : {"M_IK", "M_Grf", "M_KZ", "M_Oper", "M_Per"}) {
+            QVERIFY2(!item(name)->isEnabled(), name);
+        }
+        item("M_IK")->trigger();
+        QVERIFY(previews().isEmpty());
     }
 
     void overloadTableListsEveryRecordedOverload() {
-        item("M_Per")->trigger(); // nothing opened yet
+        QVERIFY(open(write(QStringLiteral("empty-log.drn"), DumpBuilder().sealAll().build())));
+        item("M_Per")->trigger();
         QVERIFY(pdfPages(save(previews().last()))
                     .value(0)
                     .contains(QStringLiteral("Перегрузок не было!")));

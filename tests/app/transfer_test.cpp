@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,9 +121,9 @@ private slots:
         m_work = std::make_unique<QTemporaryDir>();
         m_prompts = std::make_unique<FakePrompts>();
         m_window = std::make_unique<TForm_Main>(*m_prompts);
-        m_saver = std::make_unique<TForm_saver>(OperatorFields::of(*m_window), m_window.get());
+        m_saver = std::make_unique<TForm_saver>(m_window->operatorFields(), m_window.get());
         m_transfer = std::make_unique<TransferCommand>(
-            *m_window, *m_saver, *m_prompts,
+            m_window->transferView(), *m_saver, *m_prompts, m_window->preferences(),
             valta9::TransferSetup{
                 [this] {
                     return std::vector<std::string>{"/dev/valta9-no-such-port", m_device->port()};
@@ -168,7 +169,9 @@ private slots:
 
         QCOMPARE(m_prompts->texts(), QStringList());
         QCOMPARE(m_prompts->proposals, QStringList{date + QStringLiteral(".drn")});
-        QCOMPARE(m_prompts->saveFolders, QStringList{QStringLiteral("bin_prm")});
+        // No "bin_prm" beside the working folder: the documents folder.
+        QCOMPARE(m_prompts->saveFolders,
+                 QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
         QCOMPARE(m_prompts->modals, 1);
         QCOMPARE(m_window->statusText(1), target);
         QCOMPARE(statusColour(), QColor(0x00, 0xFF, 0x00));

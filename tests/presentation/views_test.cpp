@@ -133,7 +133,7 @@ TEST(OverloadPageTexts, SentencesShownOnlyWhenThereIsSomethingToSay) {
     EXPECT_EQ(textOf(v, "Label_Per_OtbZap"), "99");
 }
 
-TEST(OverloadColumn, EmptyAndBrokenRecordsLeaveTheColumnBlank) {
+TEST(OverloadColumn, EmptyRecordsLeaveTheColumnBlankAndBrokenOnesSayBrak) {
     OverloadRecord r;
     r.number = 92;
     r.moment1 = 120;
@@ -148,13 +148,13 @@ TEST(OverloadColumn, EmptyAndBrokenRecordsLeaveTheColumnBlank) {
     EXPECT_EQ(*column, (OverloadColumn{"92", "120", "0", "19,20", "0,00", "28.02.07", "08:05:59",
                                        "Норма", "175"}));
     r.checksumOk = false;
-    EXPECT_FALSE(overloadColumn(r, ","));
+    EXPECT_EQ(overloadColumn(r, ","), (OverloadColumn{"92", "", "", "", "", "", "", "Брак", ""}));
     r.checksumOk = true;
     r.moment1 = 0;
     EXPECT_FALSE(overloadColumn(r, ","));
 }
 
-TEST(FrameColumn, FourteenRowsOrBlankForABrokenFrame) {
+TEST(FrameColumn, FourteenRowsOrTheNumberAndBrakForABrokenFrame) {
     FrameRecord f;
     f.number = 2045;
     f.wind = -0.5f;
@@ -170,12 +170,12 @@ TEST(FrameColumn, FourteenRowsOrBlankForABrokenFrame) {
     f.time = "14:30:09";
     f.mark = 160;
     f.checksumOk = true;
-    const auto column = frameColumn(f, ",");
-    ASSERT_TRUE(column);
-    EXPECT_EQ(*column, (FrameColumn{"2045", "-0,50", "1,50", "0,35", "-0,25", "85", "0", "00010011",
-                                    "11111110", "4", "01.12.05", "14:30:09", "Норма", "160"}));
+    EXPECT_EQ(frameColumn(f, ","),
+              (FrameColumn{"2045", "-0,50", "1,50", "0,35", "-0,25", "85", "0", "00010011",
+                           "11111110", "4", "01.12.05", "14:30:09", "Норма", "160"}));
     f.checksumOk = false;
-    EXPECT_FALSE(frameColumn(f, ","));
+    EXPECT_EQ(frameColumn(f, ","),
+              (FrameColumn{"2045", "", "", "", "", "", "", "", "", "", "", "", "Брак", ""}));
 }
 
 TEST(FrameSignals, LampsFollowTheBitsAndTheRelayFlags) {

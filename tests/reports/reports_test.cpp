@@ -490,57 +490,60 @@ private slots:
         QVERIFY(!page.chart()->legend()->isVisible());
     }
 
+    void frameRangeDialogLayout_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the window's own type") << 0;
+        QTest::newRow("large type") << 20;
+    }
+    // Laid out, not placed: the sentence reads from left to right on one line over the buttons,
+    // nothing overlaps or sticks out, in whatever type.
     void frameRangeDialogLayout() {
+        QFETCH(int, pointSize);
         FakePrompts prompts;
-        TForm_Kadr1 dialog(prompts, nullptr);
+        TForm_Kadr1 dialog(prompts, nullptr, {5, 9});
+        if (pointSize > 0) {
+            QFont big = dialog.font();
+            big.setPointSize(pointSize);
+            dialog.setFont(big);
+        }
         QCOMPARE(dialog.objectName(), QStringLiteral("Form_Kadr1"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Вывод кадров на печать"));
         QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
-        QCOMPARE(dialog.size(), QSize(313, 128));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const struct {
             const char* name;
-            QRect geometry; // width and height 0: not checked
             const char* text;
-        } controls[] = {
-            {"Label1", {8, 40, 0, 0}, "Печатать с"},   {"E_Home", {74, 36, 65, 0}, "0"},
-            {"Label2", {148, 40, 0, 0}, "кадра по"},   {"E_End", {206, 36, 65, 0}, "200"},
-            {"Label3", {280, 40, 0, 0}, "кадр"},       {"B_Ok", {72, 80, 75, 25}, "Ok"},
-            {"B_Cancel", {176, 80, 75, 25}, "Отмена"},
-        };
+        } controls[] = {{"Label1", "Печатать с"}, {"E_Home", "5"},    {"Label2", "кадра по"},
+                        {"E_End", "9"},           {"Label3", "кадр"}, {"B_Ok", "Ok"},
+                        {"B_Cancel", "Отмена"}};
+        std::vector<QWidget*> widgets;
         for (const auto& c : controls) {
             auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(c.name));
             QVERIFY2(w != nullptr, c.name);
-            QCOMPARE(w->pos(), c.geometry.topLeft());
-            if (c.geometry.width() > 0) {
-                QCOMPARE(w->width(), c.geometry.width());
-            }
-            if (c.geometry.height() > 0) {
-                QCOMPARE(w->height(), c.geometry.height());
-            }
+            widgets.push_back(w);
             QString text;
             if (auto* label = qobject_cast<QLabel*>(w)) {
                 text = label->text();
+                QVERIFY2(w->width() >= label->sizeHint().width(), c.name); // no word cut
             } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
                 text = edit->text();
             } else {
                 text = qobject_cast<QPushButton*>(w)->text();
             }
             QCOMPARE(text, QString::fromUtf8(c.text));
-            // Nothing sticks out of the window.
             QVERIFY2(QRect(QPoint(0, 0), dialog.size()).contains(w->geometry()), c.name);
         }
-        // The sentence reads from left to right without a word under a field.
-        QWidget* sentence[] = {dialog.findChild<QWidget*>(QStringLiteral("Label1")),
-                               dialog.findChild<QWidget*>(QStringLiteral("E_Home")),
-                               dialog.findChild<QWidget*>(QStringLiteral("Label2")),
-                               dialog.findChild<QWidget*>(QStringLiteral("E_End")),
-                               dialog.findChild<QWidget*>(QStringLiteral("Label3"))};
-        for (std::size_t i = 1; i < std::size(sentence); ++i) {
-            QVERIFY2(sentence[i - 1]->geometry().right() < sentence[i]->x(),
-                     qPrintable(sentence[i]->objectName()));
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                QVERIFY2(!widgets[i]->geometry().intersects(widgets[j]->geometry()),
+                         qPrintable(widgets[i]->objectName() + widgets[j]->objectName()));
+            }
         }
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (std::size_t i = 1; i < 5; ++i) {
+            QVERIFY(widgets[i - 1]->geometry().right() < widgets[i]->x());
+        }
+        QVERIFY(widgets[5]->y() > widgets[1]->geometry().bottom()); // buttons below
         QCOMPARE(dialog.focusWidget()->objectName(), QStringLiteral("B_Ok"));
         QStringList order;
         for (QWidget* w = dialog.focusWidget(); order.size() < 4; w = w->nextInFocusChain()) {
@@ -607,24 +610,27 @@ private slots:
         }
     }
 
-    void frameRangeDialogHasNoDefaultOrCancelButton() {
+    void frameRangeDialogKeys() {
         FakePrompts prompts;
         TForm_Kadr1 dialog(prompts, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* home = dialog.findChild<QLineEdit*>(QStringLiteral("E_Home"));
-        home->setFocus();
-        QTest::keyClick(home, Qt::Key_Return);
-        QTest::keyClick(home, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        QVERIFY(!dialog.range());
-        // Enter on the focused "Отмена" presses it.
-        auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("B_Cancel"));
-        cancel->setFocus();
-        QTest::keyClick(cancel, Qt::Key_Return);
+        // Enter in a field takes the range typed.
+        auto* end = dialog.findChild<QLineEdit*>(QStringLiteral("E_End"));
+        end->setFocus();
+        end->setText(QStringLiteral("50"));
+        QTest::keyClick(end, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QVERIFY(!dialog.range());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.range()->last, 50);
+
+        // Escape, like "Отмена", takes nothing.
+        TForm_Kadr1 second(prompts, nullptr);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QTest::keyClick(second.findChild<QLineEdit*>(QStringLiteral("E_Home")), Qt::Key_Escape);
+        QVERIFY(!second.isVisible());
+        QVERIFY(!second.range());
     }
 
     void printFormPreviewsAndSavesItsOwnReport() {

@@ -27,6 +27,7 @@ public:
     void error(QWidget*, const QString& text) override { print(text); }
     QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
     void information(QWidget*, const QString& text) override { print(text); }
+    bool ask(QWidget*, const QString&) override { return false; }
     void runModal(QDialog&) override {}
 
 private:
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     }
 
     // The dialogs, each as it first comes up.
-    valta9::TForm_saver saver(valta9::OperatorFields::of(window), &window);
+    valta9::TForm_saver saver(window.operatorFields(), &window);
     saver.setDate(QStringLiteral("15.04.03 11-56"));
     valta9::TAboutBox about(&window);
     valta9::TForm_Kadr1 range(prompts, &window);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+class QSettings;
+
+namespace valta9 {
+
+// What the window keeps between runs: the recent files, the folder dumps were last opened from
+// or saved to, the window's place and size, and the operator's texts. Kept in the system's
+// settings store, or in an ini file given by path; with neither (as in tests), for this run only.
+class Preferences {
+public:
+    static constexpr int kRecentFiles = 8;
+
+    // The program's own settings store.
+    [[nodiscard]] static std::unique_ptr<Preferences> system();
+    // An ini file at `path`.
+    explicit Preferences(const QString& path);
+    // Nothing kept beyond the object.
+    Preferences();
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // Newest first, at most kRecentFiles, each once.
+    [[nodiscard]] QStringList recentFiles() const;
+    void addRecentFile(const QString& path);
+    void removeRecentFile(const QString& path);
+
+    // Where the open and save dialogs start: the folder last used when it still exists, else
+    // "bin_prm" beside the working folder when there is one, else the user's documents.
+    [[nodiscard]] QString dumpFolder() const;
+    void setLastFolder(const QString& folder);
+
+    [[nodiscard]] QByteArray windowGeometry() const;
+    void setWindowGeometry(const QByteArray& geometry);
+
+    // Who read the recorder, the organisation and the certificate, as last confirmed.
+    [[nodiscard]] QStringList operatorTexts() const;
+    void setOperatorTexts(const QStringList& texts);
+
+private:
+    explicit Preferences(std::unique_ptr<QSettings> settings);
+    [[nodiscard]] QVariant value(const QString& key) const;
+    void setValue(const QString& key, const QVariant& value);
+
+    std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_memory; // when there is no store
+};
+
+// Where the dialogs for dump files start when there is nothing better: beside the working folder.
+inline constexpr const char* kDumpFolder = "bin_prm";
+
+} // namespace valta9

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include "model/loaded_image.h"
+
+class QChart;
+class QChartView;
+
+namespace valta9 {
+
+// What the window and the print commands need of a page with a chart of the frames: filling it
+// from a dump, emptying it, its chart for printing, and the frame a click on it picks.
+class ChartPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // Empties and refills the chart from the ring, the title from the identification.
+    virtual void fill(const LoadedImage& image) = 0;
+    // Back to the design: nothing drawn, the design-time title.
+    virtual void clear() = 0;
+    // Undoes any zoom.
+    virtual void showWholeChart() = 0;
+    [[nodiscard]] virtual QChart* chart() const = 0;
+    [[nodiscard]] virtual QChartView* chartView() const = 0;
+
+signals:
+    // A point of the chart was clicked: the frame number it stands for.
+    void frameClicked(int frame);
+};
+
+} // namespace valta9
