@@ -1,0 +1,352 @@
+// The window as a service engineer works it: the chart click, the keyboard, the screen's width,
+// the files kept between runs and the "Проверка" page.
+#include <QAction>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <memory>
+
+#include "app/go_to_frame_dialog.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "dump_builder.h"
+#include "fake_prompts.h"
+#include "sample_dump.h"
+#include "views/frame_page.h"
+#include "views/param_chart_page.h"
+#include "views/rele_chart_page.h"
+
+using valta9::FramePage;
+using valta9::Preferences;
+using valta9::TForm_Main;
+using valta9::test::DumpBuilder;
+using valta9::test::FakePrompts;
+using valta9::test::frameAt;
+
+namespace {
+
+// A text field as it behaves on X11, where Ctrl+E, Ctrl+W and Ctrl+O are editing keys of its
+// own: it claims every key with Ctrl before any shortcut sees it.
+class GreedyKeys : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) != 0) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+};
+
+// A ring in storage order (the newest frame at slot 2047) with the given loads of winch 1.
+DumpBuilder ringWithLoads(std::initializer_list<std::pair<std::size_t, std::uint8_t>> loads) {
+    DumpBuilder dump;
+    for (const auto& [slot, load] : loads) {
+        dump.bytes(frameAt(slot) + 22, {load});
+    }
+    dump.bytes(frameAt(2047) + 31, {175});
+    dump.sealAll();
+    return dump;
+}
+
+} // namespace
+
+class WindowUseTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_sample;
+    std::unique_ptr<FakePrompts> m_prompts;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<TForm_Main> m_window;
+
+    QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
+        const QString path = m_dir.filePath(name);
+        if (!valta9::sample::writeFile(path.toStdU16String(), bytes)) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
+        return path;
+    }
+    template <typename T = QWidget> T* find(const char* name) const {
+        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (w == nullptr) {
+            qFatal("no widget %s", name);
+        }
+        return w;
+    }
+    FramePage* frames() const { return m_window->findChild<FramePage*>(); }
+    QTableWidget* grid() const { return find<QTableWidget>("StringGrid_O_Otb"); }
+    QScrollBar* bar() const { return find<QScrollBar>("ScrollBar_Cikl"); }
+    QString cell(int row, int column) const { return grid()->item(row, column)->text(); }
+    QString count() const { return find<QLabel>("Label_O_OtbZap")->text(); }
+    int marked() const { return grid()->selectedItems().isEmpty() ? -1 : grid()->currentColumn(); }
+    void showWindow() {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void select(const QString& threshold) {
+        find<QLineEdit>("Edit_O_M")->setText(threshold);
+        find<QPushButton>("Button_Find")->click();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_sample =
+            write(QStringLiteral("sample.drn"), valta9::sample::generateSampleDump(4301).bytes);
+    }
+    void init() {
+        m_prompts = std::make_unique<FakePrompts>();
+        m_preferences = std::make_unique<Preferences>(m_dir.filePath(QStringLiteral("v.ini")));
+        m_window = std::make_unique<TForm_Main>(*m_prompts, nullptr, nullptr, m_preferences.get());
+    }
+    void cleanup() {
+        m_window.reset();
+        m_preferences.reset();
+        m_prompts.reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("v.ini")));
+    }
+
+    // A click on a chart point shows that frame in the table, whatever the selection holds.
+    void chartClickShowsTheClickedFrame_data() {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("column");
+        // Frames 10, 20, 30 and 40 are selected above 100 %.
+        QTest::newRow("outside the selection: the whole ring again") << 1000 << "2048" << 1000 << 0;
+        QTest::newRow("in the selection") << 20 << "4" << 1 << 0;
+        QTest::newRow("in the selection, at its end") << 40 << "4" << 1 << 2;
+    }
+    void chartClickShowsTheClickedFrame() {
+        QFETCH(int, frame);
+        QFETCH(QString, count);
+        QFETCH(int, position);
+        QFETCH(int, column);
+        QVERIFY(m_window->openFile(
+            write(QStringLiteral("loads.drn"),
+                  ringWithLoads({{5, 100}, {10, 210}, {20, 255}, {30, 150}, {40, 120}}).build())));
+        select(QStringLiteral("101"));
+        QCOMPARE(this->count(), QStringLiteral("4"));
+        find<QTabWidget>("PageControl_Main")->setCurrentIndex(2);
+
+        emit m_window->findChild<valta9::ParamChartPage*>()->frameClicked(frame);
+
+        QCOMPARE(find<QTabWidget>("PageControl_Cikl")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Osn"));
+        QCOMPARE(this->count(), count);
+        QCOMPARE(bar()->value(), position);
+        QCOMPARE(cell(0, column), QString::number(frame));
+        QCOMPARE(marked(), column);
+        QCOMPARE(frames()->lampsFrame(), std::optional<int>(frame));
+    }
+
+    // The highlight, the lamps and the count describe what the table shows, after an open, a
+    // selection and a move of the window; a broken frame never lights the lamps.
+    void highlightLampsAndCountAgree() {
+        DumpBuilder dump = ringWithLoads({{10, 210}, {20, 220}, {30, 230}});
+        dump.bytes(frameAt(10) + 30, {0x00}); // broken
+        QVERIFY(m_window->openFile(write(QStringLiteral("loads.drn"), dump.build())));
+        QCOMPARE(count(), QStringLiteral("2048"));
+        QCOMPARE(marked(), 0);
+        QCOMPARE(frames()->lampsFrame(), std::optional<int>(2045));
+
+        select(QStringLiteral("200"));
+        QCOMPARE(count(), QStringLiteral("3"));
+        QCOMPARE(cell(0, 0), QStringLiteral("10"));
+        QCOMPARE(cell(12, 0), QStringLiteral("Брак"));
+        QCOMPARE(marked(), 1); // the first sound frame
+        QCOMPARE(frames()->lampsFrame(), std::optional<int>(20));
+        QCOMPARE(find<QLabel>("Label_LampsFrame")->text(), QStringLiteral("Сигналы кадра 20"));
+
+        // Choosing the broken column leaves the lamps as they were.
+        grid()->setCurrentCell(3, 0);
+        QCOMPARE(frames()->lampsFrame(), std::optional<int>(20));
+        grid()->setCurrentCell(3, 2);
+        QCOMPARE(frames()->lampsFrame(), std::optional<int>(30));
+    }
+
+    // The program's shortcuts work from a text field, which would take Ctrl+E as "end of line"
+    // and Ctrl+W as "delete a word".
+    void shortcutsWorkFromTextFields() {
+        showWindow();
+        QVERIFY(m_window->openFile(m_sample));
+        find<QTabWidget>("PageControl_Main")->setCurrentIndex(1);
+        find<QTabWidget>("PageControl_Cikl")->setCurrentIndex(0);
+        auto* edit = find<QLineEdit>("Edit_O_M");
+        GreedyKeys greedy;
+        edit->installEventFilter(&greedy);
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        QSignalSpy reading(find<QAction>("Menu_DOREN4"), &QAction::triggered);
+        m_window->setTransferCommand(nullptr); // the command itself is not under test here
+        find<QAction>("Menu_DOREN4")->setEnabled(true);
+        QTest::keyClick(edit, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(reading.size(), 1);
+        QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_prompts->folders.size(), 1);
+        QTest::keyClick(edit, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!m_window->image().loaded);
+    }
+
+    void menusOpenFromTheKeyboard() {
+        showWindow();
+        QVERIFY(m_window->openFile(m_sample));
+        QTest::keyClick(grid(), Qt::Key_P, Qt::ControlModifier);
+        auto* print = find<QMenu>("Menu_Print");
+        QTRY_VERIFY(print->isVisible());
+        print->hide();
+        QTest::keyClick(grid(), Qt::Key_F10);
+        QCOMPARE(m_window->menuBar()->activeAction(), find<QMenu>("Menu_File")->menuAction());
+    }
+
+    // As many frames and records as the width holds; the scroll bars' ranges follow.
+    void tablesShowAsManyRecordsAsFit() {
+        showWindow();
+        QVERIFY(m_window->openFile(m_sample));
+        QCOMPARE(grid()->columnCount(), 3);
+        QCOMPARE(bar()->maximum(), 2045);
+        m_window->resize(1800, 800);
+        find<QTabWidget>("PageControl_Cikl")->setCurrentIndex(0);
+        QTRY_VERIFY(grid()->columnCount() > 3);
+        const int columns = grid()->columnCount();
+        QCOMPARE(bar()->maximum(), 2048 - columns);
+        bar()->setValue(bar()->maximum());
+        QCOMPARE(cell(0, columns - 1), QStringLiteral("2047"));
+        find<QTabWidget>("PageControl_Cikl")->setCurrentIndex(1);
+        auto* overloads = find<QTableWidget>("StringGrid_Per_Otb");
+        QTRY_VERIFY(overloads->columnCount() > 8);
+        QCOMPARE(find<QScrollBar>("ScrollBar_Per")->maximum(), 100 - overloads->columnCount());
+
+        // Narrowed again, down to the fewest columns.
+        m_window->resize(m_window->minimumSize());
+        find<QTabWidget>("PageControl_Cikl")->setCurrentIndex(0);
+        QTRY_COMPARE(grid()->columnCount(), 3);
+        QCOMPARE(bar()->maximum(), 2045);
+    }
+
+    void keysAndWheelMoveTheFrames() {
+        showWindow();
+        QVERIFY(m_window->openFile(m_sample));
+        find<QTabWidget>("PageControl_Cikl")->setCurrentIndex(0);
+        grid()->setFocus();
+        const int columns = grid()->columnCount();
+        QTest::keyClick(grid(), Qt::Key_Home);
+        QCOMPARE(bar()->value(), 0);
+        QTest::keyClick(grid(), Qt::Key_PageDown);
+        QCOMPARE(bar()->value(), columns);
+        QTest::keyClick(grid(), Qt::Key_PageUp);
+        QCOMPARE(bar()->value(), 0);
+        grid()->setCurrentCell(0, columns - 1);
+        QTest::keyClick(grid(), Qt::Key_Right);
+        QCOMPARE(bar()->value(), 1);
+        grid()->setCurrentCell(0, 0);
+        QTest::keyClick(grid(), Qt::Key_Left);
+        QCOMPARE(bar()->value(), 0);
+        QTest::keyClick(grid(), Qt::Key_End);
+        QCOMPARE(bar()->value(), bar()->maximum());
+        QWheelEvent up(QPointF(10, 10), grid()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                       QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid()->viewport(), &up);
+        QCOMPARE(bar()->value(), bar()->maximum() - 2);
+    }
+
+    void goToFrameByNumberOrByTime() {
+        DumpBuilder dump = ringWithLoads({});
+        // 10.03.25 12:00:00 and 13:00:00; every other frame has no valid date.
+        dump.bytes(frameAt(100), {0x10, 0x03, 0x25, 0x00, 0x00, 0x12})
+            .bytes(frameAt(200), {0x10, 0x03, 0x25, 0x00, 0x00, 0x13})
+            .sealAll();
+        QVERIFY(m_window->openFile(write(QStringLiteral("dated.drn"), dump.build())));
+        const auto answer = [this](std::function<void(valta9::GoToFrameDialog&)> fill) {
+            m_prompts->onModal = [fill](QDialog& d) {
+                auto& dialog = static_cast<valta9::GoToFrameDialog&>(d);
+                fill(dialog);
+                dialog.accept();
+            };
+            find<QAction>("Menu_GoTo")->trigger();
+        };
+        answer([](valta9::GoToFrameDialog& d) { d.setFrameNumber(123); });
+        QCOMPARE(bar()->value(), 123);
+        QCOMPARE(cell(0, 0), QStringLiteral("123"));
+
+        const auto byTime = [](int hour, int minute, int second) {
+            return [=](valta9::GoToFrameDialog& d) {
+                d.findChild<QRadioButton*>(QStringLiteral("RB_GoTime"))->setChecked(true);
+                d.setMoment({2025, 3, 10, hour, minute, second});
+            };
+        };
+        answer(byTime(12, 30, 0));
+        QCOMPARE(cell(0, 0), QStringLiteral("200"));
+        answer(byTime(12, 0, 0));
+        QCOMPARE(cell(0, 0), QStringLiteral("100"));
+        answer(byTime(13, 0, 1));
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{QStringLiteral("Нет кадра с датой и временем не раньше указанных.")});
+        QCOMPARE(cell(0, 0), QStringLiteral("100"));
+    }
+
+    // The recent files, the title and the window's size, kept in the settings between runs.
+    void filesAreRememberedBetweenRuns() {
+        QCOMPARE(m_window->windowTitle(),
+                 QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9"));
+        QVERIFY(m_window->openFile(m_sample));
+        QCOMPARE(m_window->windowTitle(),
+                 QStringLiteral("sample.drn — Анализ данных регистратора параметров ВАЛТА-9"));
+        showWindow();
+        m_window->resize(900, 640);
+        m_window->close();
+        m_window.reset();
+        m_preferences.reset();
+
+        m_preferences = std::make_unique<Preferences>(m_dir.filePath(QStringLiteral("v.ini")));
+        m_window = std::make_unique<TForm_Main>(*m_prompts, nullptr, nullptr, m_preferences.get());
+        QCOMPARE(m_window->size(), QSize(900, 640));
+        const QList<QAction*> recent = find<QMenu>("Menu_Recent")->actions();
+        QCOMPARE(recent.size(), 1);
+        recent.front()->trigger();
+        QVERIFY(m_window->image().loaded);
+        QCOMPARE(m_window->statusText(1), m_sample);
+        // The open dialog starts where the dump came from.
+        m_window->Menu_OpenClick();
+        QCOMPARE(m_prompts->folders, QStringList{m_dir.path()});
+    }
+
+    void integrityPageListsWhatTheOpenFound() {
+        QVERIFY(m_window->openFile(m_sample));
+        QVERIFY(find<QTextBrowser>("RE_Check")
+                    ->toPlainText()
+                    .contains(QStringLiteral("контрольные суммы в норме")));
+        DumpBuilder dump = ringWithLoads({});
+        dump.bytes(25, {0x00});              // bank 0 identification broken
+        dump.bytes(frameAt(7) + 30, {0x00}); // a broken frame
+        QVERIFY(m_window->openFile(write(QStringLiteral("broken.drn"), dump.build())));
+        const QString text = find<QTextBrowser>("RE_Check")->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Ошибка контольной суммы идентификации в Банке-0!")));
+        QVERIFY(text.contains(
+            QStringLiteral("Кадров с ошибкой контрольной суммы («Брак»): 1 из 2048.")));
+        find<QAction>("Menu_Check")->trigger();
+        QCOMPARE(find<QTabWidget>("PageControl_Main")->currentWidget()->objectName(),
+                 QStringLiteral("TabSheet_Check"));
+        // The boxes stay as well.
+        QVERIFY(m_prompts->texts().contains(
+            QStringLiteral("Ошибка контольной суммы идентификации в Банке-0!")));
+    }
+};
+
+QTEST_MAIN(WindowUseTest)
+#include "window_use_test.moc"
