@@ -20,12 +20,14 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    std::map<std::string, double> medians;
+    std::map<std::string, double> medians;    // real time
+    std::map<std::string, double> cpuMedians; // the process's CPU time
 };
 
 } // namespace valta9::bench

@@ -1,10 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "app/main_window.h"
 #include "median_reporter.h"
 #include "sample_dump.h"
+#include "views/param_chart_page.h"
 #include "views/prompts.h"
 
 namespace {
@@ -20,6 +25,8 @@ using namespace valta9;
 
 // From the chosen file to every page filled and painted once: the window must answer at once.
 constexpr double kBudgetMilliseconds = 150.0;
+// Every interaction after that, repainted, within one frame of a 60 Hz screen, in CPU time.
+constexpr double kInteractionBudgetMilliseconds = 16.0;
 constexpr int kRepetitions = 15;
 
 class SilentPrompts : public Prompts {
@@ -48,6 +55,52 @@ void paintEveryPage(TForm_Main& window, QImage& canvas) {
             shown->render(&canvas);
         }
     }
+}
+
+// One interaction of the user: what it changes, then the widget it changes repainted at once.
+struct Interaction {
+    const char* name;
+    std::function<void(int step)> act;
+    std::function<QWidget*()> shown;
+};
+
+std::vector<Interaction> interactions(TForm_Main& window) {
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl_Main"));
+    auto* charts = window.findChild<QTabWidget*>(QStringLiteral("PageControl_Grafik"));
+    auto* cycles = window.findChild<QTabWidget*>(QStringLiteral("PageControl_Cikl"));
+    auto* param = window.findChild<ParamChartPage*>();
+    auto* frames = window.findChild<QScrollBar*>(QStringLiteral("ScrollBar_Cikl"));
+    const auto onCharts = [pages, charts] {
+        pages->setCurrentIndex(2);
+        charts->setCurrentIndex(0);
+    };
+    return {
+        {"page_switch", [pages](int step) { pages->setCurrentIndex(step % 2 == 0 ? 1 : 2); },
+         [&window] { return static_cast<QWidget*>(&window); }},
+        {"chart_zoom_in",
+         [onCharts, param](int) {
+             onCharts();
+             param->showWholeChart();
+             const QRectF area = param->chart()->plotArea();
+             param->chart()->zoomIn(area.adjusted(area.width() / 4, 0, -area.width() / 4, 0));
+         },
+         [param] { return param->chartView()->viewport(); }},
+        {"chart_whole_again",
+         [onCharts, param](int) {
+             onCharts();
+             const QRectF area = param->chart()->plotArea();
+             param->chart()->zoomIn(area.adjusted(area.width() / 4, 0, -area.width() / 4, 0));
+             param->showWholeChart();
+         },
+         [param] { return param->chartView()->viewport(); }},
+        {"table_scroll",
+         [pages, cycles, frames](int step) {
+             pages->setCurrentIndex(1);
+             cycles->setCurrentIndex(0);
+             frames->setValue(1000 + step % 2);
+         },
+         [frames] { return frames->parentWidget(); }},
+    };
 }
 
 } // namespace
@@ -88,15 +141,44 @@ int main(int argc, char** argv) {
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
 
+    // CPU time of each interaction, the repaint included.
+    for (const Interaction& interaction : interactions(window)) {
+        benchmark::RegisterBenchmark(interaction.name,
+                                     [&window, interaction](benchmark::State& state) {
+                                         if (!window.image().loaded) {
+                                             window.Menu_OpenClick();
+                                         }
+                                         int step = 0;
+                                         for (auto _ : state) {
+                                             interaction.act(step++);
+                                             interaction.shown()->repaint();
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true);
+    }
+
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto median = reporter.medians.find("window_open");
-    if (median == reporter.medians.end()) {
-        return 0; // filtered out
+    bool within = true;
+    std::printf("\n");
+    const auto report = [&](const std::string& name, const char* what, double budget,
+                            const std::map<std::string, double>& medians) {
+        const auto median = medians.find(name);
+        if (median == medians.end()) {
+            return; // filtered out
+        }
+        const bool ok = median->second <= budget;
+        std::printf("median %s %.1f ms (budget %.0f ms): %s\n", what, median->second, budget,
+                    ok ? "within budget" : "OVER BUDGET");
+        within = within && ok;
+    };
+    report("window_open", "open in the window, real time", kBudgetMilliseconds, reporter.medians);
+    for (const Interaction& interaction : interactions(window)) {
+        report(interaction.name, interaction.name, kInteractionBudgetMilliseconds,
+               reporter.cpuMedians);
     }
-    const bool within = median->second <= kBudgetMilliseconds;
-    std::printf("\nmedian open in the window %.1f ms (budget %.0f ms): %s\n", median->second,
-                kBudgetMilliseconds, within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPen>
 #include <QVBoxLayout>
@@ -100,9 +101,13 @@ ParamChartPage::ParamChartPage(QWidget* parent)
         series->attachAxis(m_axisY);
         // After addSeries, or the chart's theme paints over the pen.
         series->setPen(QPen(QColor(style.colour), style.width));
-        connect(series, &QLineSeries::clicked, this, &ParamChartPage::lineClicked);
         m_series[i] = series;
     }
+    std::array<ParamLinesItem::Style, kParamLines> styles;
+    for (std::size_t i = 0; i < kParamLines; ++i) {
+        styles[i] = {QColor(kLineStyles[i].colour), kLineStyles[i].width};
+    }
+    m_lines = new ParamLinesItem(m_chart, m_axisX, m_axisY, styles);
     // The legend is for printing; the zero line has no business there.
     m_chart->legend()->hide();
     for (std::size_t i = 0; i < kParamLines; ++i) {
@@ -118,6 +123,7 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     // Without ClickThroughRubberBand the rubber band swallows the clicks on the lines.
     Chart_Param->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) |
                                QChartView::ClickThroughRubberBand);
+    Chart_Param->viewport()->installEventFilter(this);
     auto* zoom = new ChartZoomGuard(Chart_Param);
     connect(zoom->resetAction(), &QAction::triggered, this, &ParamChartPage::showWholeChart);
 
@@ -168,25 +174,14 @@ void ParamChartPage::fill(const LoadedImage& image) {
             m_extents[i] = std::pair{*low, *high};
         }
     }
-    // The ranges first: while the lines are empty, a range change costs nothing.
     showWholeChart();
-    for (std::size_t i = 0; i < kParamLines; ++i) {
-        const std::vector<double>& values = lines[i];
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(values.size()));
-        for (std::size_t frame = 0; frame < values.size(); ++frame) {
-            points.append(QPointF(static_cast<double>(frame), values[frame]));
-        }
-        m_series[i]->replace(points);
-    }
+    m_lines->setValues(lines);
     m_chart->setTitle(QString::fromStdString(
         paramChartTitle(image.service.craneNumber, image.service.recorderNumber)));
 }
 
 void ParamChartPage::clear() {
-    for (QLineSeries* series : m_series) {
-        series->clear();
-    }
+    m_lines->setValues({});
     m_extents = {};
     m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));
     showWholeChart();
@@ -206,12 +201,22 @@ QChartView* ParamChartPage::chartView() const {
     return Chart_Param;
 }
 
-void ParamChartPage::lineClicked(const QPointF& point) {
-    const double frame = std::clamp(std::round(point.x()), 0.0, static_cast<double>(kLastFrame));
-    emit frameClicked(static_cast<int>(frame));
+bool ParamChartPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Chart_Param->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QPointF scenePos = Chart_Param->mapToScene(mouse->position().toPoint());
+            if (const std::optional<int> frame =
+                    m_lines->frameAt(m_chart->mapFromScene(scenePos))) {
+                emit frameClicked(*frame);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ParamChartPage::showWholeChart() {
+    // Both ranges at once: the item repaints only once the event loop comes round.
     m_chart->zoomReset();
     m_axisX->setRange(0, kLastFrame);
     updateValueRange();
@@ -221,6 +226,7 @@ void ParamChartPage::showLinesOf(std::size_t box, bool shown) {
     for (std::size_t i = 0; i < kParamLines; ++i) {
         if (kLineStyles[i].box == box) {
             m_series[i]->setVisible(shown);
+            m_lines->setLineVisible(i, shown);
         }
     }
     updateValueRange();

@@ -7,6 +7,7 @@
 #include "model/loaded_image.h"
 #include "presentation/chart_data.h"
 #include "views/chart_page.h"
+#include "views/param_lines_item.h"
 
 class QChart;
 class QChartView;
@@ -36,12 +37,14 @@ public:
     // Undoes any zoom and puts back the automatic ranges.
     void showWholeChart() override;
 
-private slots:
-    // A click on a line tells where it hit, not which point: the nearest frame is meant.
-    void lineClicked(const QPointF& point);
+    // The item that draws the lines, with their values per frame.
+    [[nodiscard]] ParamLinesItem* linesItem() const { return m_lines; }
 
 private:
     static constexpr std::size_t kCheckBoxes = 6;
+
+    // A left press on the viewport is looked up among the lines before the rubber band starts.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void showLinesOf(std::size_t box, bool shown);
     // One y range for all lines: what the visible ones reach, with a little room.
@@ -51,7 +54,10 @@ private:
     QChartView* Chart_Param;
     QValueAxis* m_axisX;
     QValueAxis* m_axisY;
+    // Empty: they carry the lines' names and colours to the printed legend and give the zoom its
+    // domain; the item draws the lines.
     std::array<QLineSeries*, kParamLines> m_series{};
+    ParamLinesItem* m_lines;
     std::array<QCheckBox*, kCheckBoxes> m_boxes{};
     // Lowest and highest value of each line since the last fill; empty lines have none.
     std::array<std::optional<std::pair<double, double>>, kParamLines> m_extents{};

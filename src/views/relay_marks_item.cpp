@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/plot_mapping.h"
+
 namespace valta9 {
 
 namespace {
@@ -51,22 +53,13 @@ QRectF RelayMarksItem::boundingRect() const {
 }
 
 QPointF RelayMarksItem::markCentre(double frame, std::size_t level) const {
-    const double xSpan = m_xAxis->max() - m_xAxis->min();
-    const double ySpan = m_yAxis->max() - m_yAxis->min();
-    if (xSpan <= 0 || ySpan <= 0) {
-        return m_plotArea.topLeft();
-    }
-    const double value = static_cast<double>(level) + 1;
-    return {m_plotArea.left() + (frame - m_xAxis->min()) * m_plotArea.width() / xSpan,
-            m_plotArea.bottom() - (value - m_yAxis->min()) * m_plotArea.height() / ySpan};
+    const PlotMapping map = PlotMapping::of(m_plotArea, *m_xAxis, *m_yAxis);
+    return map.valid() ? map.pixel(frame, static_cast<double>(level) + 1) : m_plotArea.topLeft();
 }
 
 double RelayMarksItem::frameAtPixel(double x) const {
-    if (m_plotArea.width() <= 0) {
-        return m_xAxis->min();
-    }
-    return m_xAxis->min() +
-           (x - m_plotArea.left()) * (m_xAxis->max() - m_xAxis->min()) / m_plotArea.width();
+    const PlotMapping map = PlotMapping::of(m_plotArea, *m_xAxis, *m_yAxis);
+    return map.valid() ? map.xAt(x) : m_xAxis->min();
 }
 
 std::optional<int> RelayMarksItem::frameAt(QPointF chartPos) const {

@@ -237,16 +237,16 @@ void ChartsTest::paramSeriesAfterFill() {
     QCOMPARE(markers.size(), 1);
     QCOMPARE(markers.first()->isVisible(), inLegend);
 
-    const QList<QPointF> points = series->points();
-    QCOMPARE(points.size(), 2048);
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        if (points[i].x() != static_cast<double>(i)) {
-            QFAIL(qPrintable(QStringLiteral("point %1 has x %2").arg(i).arg(points[i].x())));
-        }
-    }
-    QCOMPARE(points[kFrame].y(), atFrame);
-    QCOMPARE(points[kFrame - 1].y(), elsewhere);
-    QCOMPARE(points[2047].y(), elsewhere);
+    // The item draws the line, one value per frame at x = the frame.
+    const auto line = static_cast<std::size_t>(page.chart()->series().indexOf(series));
+    const std::vector<double>& values = page.linesItem()->values()[line];
+    QCOMPARE(values.size(), std::size_t{2048});
+    QCOMPARE(values[kFrame], atFrame);
+    QCOMPARE(values[kFrame - 1], elsewhere);
+    QCOMPARE(values[2047], elsewhere);
+    QVERIFY(page.linesItem()->lineVisible(line));
+    QCOMPARE(page.linesItem()->pointOf(line, 100).x(),
+             page.chart()->mapToPosition(QPointF(100, 0), series).x());
 }
 
 void ChartsTest::paramCheckBoxes_data() {
@@ -293,9 +293,13 @@ void ChartsTest::paramCheckBoxes() {
     for (bool expected : {!checked, checked}) {
         check->click();
         QCOMPARE(check->isChecked(), expected);
-        for (QAbstractSeries* s : page.chart()->series()) {
-            const bool own = series.contains(s->objectName());
-            QCOMPARE(s->isVisible(), own ? expected : before[s->objectName()]);
+        const QList<QAbstractSeries*> all = page.chart()->series();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const bool own = series.contains(all[i]->objectName());
+            QCOMPARE(all[i]->isVisible(), own ? expected : before[all[i]->objectName()]);
+            // The line drawn follows its legend entry.
+            QCOMPARE(page.linesItem()->lineVisible(static_cast<std::size_t>(i)),
+                     all[i]->isVisible());
         }
     }
 
@@ -385,30 +389,34 @@ void ChartsTest::paramValueRangeFollowsVisibleLines() {
 
 void ChartsTest::paramLineClickGivesNearestFrame_data() {
     QTest::addColumn<QString>("series");
-    QTest::addColumn<double>("x");
-    QTest::addColumn<int>("frame");
+    QTest::addColumn<double>("x");      // where on the line, in frames
+    QTest::addColumn<double>("offset"); // pixels above the line
+    QTest::addColumn<int>("frame");     // -1: no line there
 
-    QTest::newRow("just left of a frame") << "Series2" << 999.6 << 1000;
-    QTest::newRow("just right of a frame") << "Series3" << 1000.4 << 1000;
-    QTest::newRow("the zero line") << "Series18" << 17.2 << 17;
-    QTest::newRow("left of the ring") << "Series1" << -3.0 << 0;
-    QTest::newRow("right of the ring") << "Series1" << 2050.7 << 2047;
-    QTest::newRow("near the last frame") << "Series14" << 2046.6 << 2047;
+    QTest::newRow("just left of a frame") << "Series2" << 999.6 << 0.0 << 1000;
+    QTest::newRow("just right of a frame") << "Series3" << 1000.4 << 0.0 << 1000;
+    QTest::newRow("the zero line") << "Series18" << 17.2 << 2.0 << 17;
+    QTest::newRow("the first frame") << "Series1" << 0.2 << 0.0 << 0;
+    QTest::newRow("the last frame") << "Series1" << 2046.8 << 0.0 << 2047;
+    QTest::newRow("beside every line") << "Series1" << 500.0 << 30.0 << -1;
 }
 
 void ChartsTest::paramLineClickGivesNearestFrame() {
     QFETCH(QString, series);
     QFETCH(double, x);
+    QFETCH(double, offset);
     QFETCH(int, frame);
 
     ParamChartPage page;
     page.fill(identified().sealAll().open());
-    QSignalSpy clicks(&page, &ParamChartPage::frameClicked);
+    QVERIFY(showFixed(&page));
     QLineSeries* line = seriesNamed(page.chart(), series);
     QVERIFY(line);
-    emit line->clicked(QPointF(x, 42));
-    QCOMPARE(clicks.size(), 1);
-    QCOMPARE(clicks.first().first().toInt(), frame);
+    const QPointF at = page.chart()->mapToPosition(QPointF(x, 0), line);
+    const auto index = static_cast<std::size_t>(page.chart()->series().indexOf(line));
+    const QPointF onLine(at.x(), page.linesItem()->pointOf(index, static_cast<int>(x)).y());
+    QCOMPARE(page.linesItem()->frameAt(onLine - QPointF(0, offset)),
+             frame < 0 ? std::nullopt : std::optional<int>(frame));
 }
 
 void ChartsTest::paramClickOnDrawnLine() {
