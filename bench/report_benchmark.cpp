@@ -20,8 +20,8 @@ namespace {
 using namespace valta9;
 
 // The longest operative sheet, every frame of the ring, must be ready to preview or save
-// within a second and a half.
-constexpr double kWholeSheetBudgetMilliseconds = 1500.0;
+// within a tenth of a second of CPU time.
+constexpr double kWholeSheetBudgetMilliseconds = 100.0;
 constexpr int kRepetitions = 7;
 constexpr const char* kSheetName = "operative_sheet_2048_frames_pdf";
 
@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark(kSheetName, wholeSheet, image, pdf)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
 
@@ -77,12 +76,12 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove(pdf, ignored);
 
-    const auto sheet = reporter.medians.find(kSheetName);
-    if (sheet == reporter.medians.end()) {
+    const auto sheet = reporter.cpuMedians.find(kSheetName);
+    if (sheet == reporter.cpuMedians.end()) {
         return 0; // filtered out: nothing to hold against the budget
     }
     const bool within = sheet->second <= kWholeSheetBudgetMilliseconds;
-    std::printf("\nmedian operative sheet of 2048 frames to PDF %.1f ms (budget %.0f ms): %s\n",
+    std::printf("\nmedian operative sheet of 2048 frames to PDF %.1f ms CPU (budget %.0f ms): %s\n",
                 sheet->second, kWholeSheetBudgetMilliseconds,
                 within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "presentation/print_lists.h"
+#include "reports/cell_cache.h"
 #include "reports/page_canvas.h"
 #include "views/qs.h"
 
@@ -21,11 +22,12 @@ constexpr double kFooterRuleUnits = 2;
 constexpr double kOverrunGap = 1.5;
 
 // One line at the columns' tab stops; what runs past the page's right edge is cut off there.
-void tabbedLine(const PageCanvas& canvas, const QFont& font, double top, double height,
-                const QString& line) {
-    const QStringList fields = line.split(QLatin1Char('\t'));
+// A sheet of the whole ring draws some 25 000 values: each is measured and laid out once.
+void tabbedLine(CellCache& cells, double top, const QString& line) {
+    cells.beginLine(top);
     double end = 0;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    qsizetype i = 0;
+    for (const QStringView field : QStringView(line).split(QLatin1Char('\t'))) {
         const auto stop = static_cast<std::size_t>(i);
         double left = stop < OperativeSheetReport::kTabStops.size()
                           ? OperativeSheetReport::kTabStops[stop]
@@ -36,10 +38,10 @@ void tabbedLine(const PageCanvas& canvas, const QFont& font, double top, double 
         if (left >= kPageWidthMm) {
             break;
         }
-        canvas.fittedText(QRectF(left, top, kPageWidthMm - left, height), font,
-                          Qt::AlignLeft | Qt::AlignTop, fields[i]);
-        end = left + canvas.textWidth(font, fields[i]);
+        end = left + cells.add(left, kPageWidthMm, field);
+        ++i;
     }
+    cells.endLine();
 }
 
 } // namespace
@@ -77,14 +79,14 @@ int OperativeSheetReport::pageCount(const PageCanvas& canvas) const {
 void OperativeSheetReport::paintPage(const PageCanvas& canvas, int page) const {
     const QFont font = reportFont(10);
     const double pitch = canvas.lineHeight(font);
-    tabbedLine(canvas, font, kCaptionTop, pitch, qs(operativeCaptionLine()));
+    CellCache& cells = m_cells.on(canvas, font);
+    tabbedLine(cells, kCaptionTop, qs(operativeCaptionLine()));
 
     const int perPage = linesPerPage(canvas);
     const qsizetype first = static_cast<qsizetype>(page) * perPage;
     const qsizetype last = std::min<qsizetype>(m_lines.size(), first + perPage);
     for (qsizetype i = first; i < last; ++i) {
-        tabbedLine(canvas, font, kHeaderHeight + static_cast<double>(i - first) * pitch, pitch,
-                   m_lines[i]);
+        tabbedLine(cells, kHeaderHeight + static_cast<double>(i - first) * pitch, m_lines[i]);
     }
 
     canvas.line({0, kFooterTop}, {kPageWidthMm, kFooterTop}, kFooterRuleUnits);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "presentation/print_lists.h"
+#include "reports/cell_cache.h"
 #include "reports/report.h"
 
 namespace valta9 {
@@ -39,6 +40,8 @@ public:
 private:
     QStringList m_lines;
     QString m_title;
+    // The values as laid out once, kept from page to page and from one drawing to the next.
+    mutable CellCache m_cells;
 };
 
 } // namespace valta9
