@@ -14,11 +14,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/about_box.h"
 #include "app/go_to_frame_dialog.h"
@@ -103,6 +105,14 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPro
     const QByteArray geometry = m_preferences->windowGeometry();
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+    }
+    // On a small screen, or at a large scale, the design size would not fit: the window takes
+    // what the screen offers, and the pages scroll inside.
+    if (const QScreen* shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        if (width() > room.width() || height() > room.height()) {
+            resize(std::min(width(), room.width()), std::min(height(), room.height()));
+        }
     }
     updateRecentMenu();
     qApp->installEventFilter(this);

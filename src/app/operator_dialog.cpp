@@ -29,7 +29,8 @@ TForm_saver::TForm_saver(OperatorFields mainWindow, QWidget* parent)
         QLabel* label = makeLabel(this, labelName, QString::fromUtf8(caption));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QLineEdit* edit = makeField(this, name, {}, false);
-        edit->setFixedWidth(300);
+        // 300 pixels at the least, as designed, and wider with the dialog.
+        edit->setMinimumWidth(300);
         QPalette p = edit->palette();
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, kNavy);
@@ -84,8 +85,8 @@ TForm_saver::TForm_saver(OperatorFields mainWindow, QWidget* parent)
     setTabOrder(m_own.Edit_Org, m_own.Edit_DataSch);
     setTabOrder(m_own.Edit_DataSch, Button_Cansel);
 
-    resize(454, 179);
-    move(192, 114);
+    // The design's size when the type allows it; larger type makes the dialog larger.
+    resize(std::max(454, sizeHint().width()), std::max(179, sizeHint().height()));
 }
 
 void TForm_saver::setDate(const QString& date) {

@@ -34,7 +34,8 @@ QGroupBox* lampGroup(QWidget* parent, const char* name, const QString& title) {
 } // namespace
 
 FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_prompts(prompts) {
-    StringGrid_O_Otb = new RecordGrid(this, "StringGrid_O_Otb", 14, 3, 100);
+    // The widest values are the eight bits of the inputs and relays.
+    StringGrid_O_Otb = new RecordGrid(this, "StringGrid_O_Otb", 14, 3, QStringLiteral("00000000"));
     StringGrid_O_Otb->setToolTip(QStringLiteral("Для расшифровки кодов укажите ячейку"));
     QVBoxLayout* captions =
         StringGrid_O_Otb->captions(this, {{"Label74", "Номер кадра"},

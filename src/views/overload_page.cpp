@@ -36,9 +36,13 @@ QLabel* sentence(QWidget* parent, const char* name, bool red) {
 
 OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     : QWidget(parent), m_prompts(prompts) {
-    StringGrid_Per_Otb = new RecordGrid(this, "StringGrid_Per_Otb", 9, 8, 64);
-    StringGrid_Per_Otb->setStyleSheet(
-        QStringLiteral("QTableWidget { color: #000080; font-weight: bold; }"));
+    // The widest values are dates and times, in the table's bold type.
+    StringGrid_Per_Otb = new RecordGrid(this, "StringGrid_Per_Otb", 9, 8, QString());
+    QFont bold = StringGrid_Per_Otb->font();
+    bold.setBold(true);
+    StringGrid_Per_Otb->setFont(bold);
+    StringGrid_Per_Otb->setStyleSheet(QStringLiteral("QTableWidget { color: #000080; }"));
+    StringGrid_Per_Otb->setColumnWidthFor(QStringLiteral("00:00:00"));
     auto* captionPanel = new QWidget(this);
     captionPanel->setObjectName(QStringLiteral("PCikl_b"));
     QVBoxLayout* captions =

@@ -1,5 +1,6 @@
 #include "views/record_grid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,16 +16,13 @@ constexpr int kNotch = 120;
 
 } // namespace
 
-RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int minColumns, int columnWidth)
+RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int minColumns,
+                       const QString& widestValue)
     : QTableWidget(rows, minColumns, parent), m_rowPixels(std::max(17, fontMetrics().height() + 4)),
-      m_minColumns(minColumns),
-      m_columnWidth(
-          std::max(columnWidth, fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12)) {
+      m_minColumns(minColumns) {
     setObjectName(QString::fromLatin1(name));
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(m_columnWidth / 2);
-    horizontalHeader()->setDefaultSectionSize(m_columnWidth);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(m_rowPixels);
@@ -35,7 +33,14 @@ RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int minColum
     setSelectionBehavior(QAbstractItemView::SelectColumns);
     viewport()->setCursor(Qt::PointingHandCursor);
     setFixedHeight(rows * m_rowPixels + 2 * frameWidth());
-    setMinimumWidth(minColumns * m_columnWidth + 2 * frameWidth());
+    setColumnWidthFor(widestValue);
+}
+
+void RecordGrid::setColumnWidthFor(const QString& widestValue) {
+    m_columnWidth = QFontMetrics(font()).horizontalAdvance(widestValue) + 6;
+    horizontalHeader()->setMinimumSectionSize(m_columnWidth / 2);
+    horizontalHeader()->setDefaultSectionSize(m_columnWidth);
+    setMinimumWidth(m_minColumns * m_columnWidth + 2 * frameWidth());
     fitColumns();
 }
 

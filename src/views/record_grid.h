@@ -15,7 +15,9 @@ namespace valta9 {
 class RecordGrid : public QTableWidget {
     Q_OBJECT
 public:
-    RecordGrid(QWidget* parent, const char* name, int rows, int minColumns, int columnWidth);
+    // Columns are as wide as `widestValue` needs in the grid's font.
+    RecordGrid(QWidget* parent, const char* name, int rows, int minColumns,
+               const QString& widestValue);
 
     template <std::size_t N>
     void setColumn(int column, const std::optional<std::array<std::string, N>>& texts) {
@@ -26,6 +28,8 @@ public:
         }
     }
     void clearColumns();
+    // Columns as wide as `widestValue` needs in the grid's font as it is now.
+    void setColumnWidthFor(const QString& widestValue);
     // Highlights a column as the one the page describes, or none for -1, without announcing it
     // as the user's choice.
     void markColumn(int column);
@@ -54,7 +58,7 @@ private:
 
     int m_rowPixels;
     int m_minColumns;
-    int m_columnWidth;
+    int m_columnWidth = 1;
     int m_wheelRest = 0; // eighths of a degree not yet turned into a step
 };
 

@@ -26,6 +26,7 @@
 #include "presentation/info_card.h"
 #include "presentation/main_view.h"
 #include "sample_dump.h"
+#include "views/frame_page.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
 #include "views/widgets.h"
@@ -468,11 +469,19 @@ private slots:
             }
             return on;
         };
-        // The open leaves the window at 2045: column 0 lights its lamps.
+        // Frame 2045 shown and marked lights its lamps; a click on 2046's column, its own.
+        QVERIFY(m_window->findChild<valta9::FramePage*>()->showFrame(2045));
         QCOMPARE(lit(), (QStringList{"L_D8", "L_D7", "L_D4", "L_V8", "L_V6"}));
         auto* grid = find<QTableWidget>("StringGrid_O_Otb");
+        int column2046 = -1;
+        for (int k = 0; k < grid->columnCount(); ++k) {
+            if (grid->item(0, k)->text() == QStringLiteral("2046")) {
+                column2046 = k;
+            }
+        }
+        QVERIFY(column2046 >= 0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(3, 1)).center());
+                          grid->visualItemRect(grid->item(3, column2046)).center());
         QCOMPARE(lit(), (QStringList{"L_V8"}));
     }
 

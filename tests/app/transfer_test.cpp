@@ -358,7 +358,7 @@ private slots:
             QVERIFY(label != nullptr);
             QCOMPARE(label->text(), QString::fromUtf8(caption));
             QVERIFY(label->alignment() & Qt::AlignRight);
-            QCOMPARE(label->buddy()->width(), 300);
+            QVERIFY(label->buddy()->width() >= 300);
             QVERIFY(label->buddy()->font().bold());
             QCOMPARE(label->buddy()->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
             QVERIFY(label->geometry().top() > lastTop); // in this order from the top

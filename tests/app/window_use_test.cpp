@@ -308,14 +308,14 @@ private slots:
         QCOMPARE(m_window->windowTitle(),
                  QStringLiteral("sample.drn — Анализ данных регистратора параметров ВАЛТА-9"));
         showWindow();
-        m_window->resize(900, 640);
+        m_window->resize(700, 500);
         m_window->close();
         m_window.reset();
         m_preferences.reset();
 
         m_preferences = std::make_unique<Preferences>(m_dir.filePath(QStringLiteral("v.ini")));
         m_window = std::make_unique<TForm_Main>(*m_prompts, nullptr, nullptr, m_preferences.get());
-        QCOMPARE(m_window->size(), QSize(900, 640));
+        QCOMPARE(m_window->size(), QSize(700, 500));
         const QList<QAction*> recent = find<QMenu>("Menu_Recent")->actions();
         QCOMPARE(recent.size(), 1);
         recent.front()->trigger();

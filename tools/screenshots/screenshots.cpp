@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -71,6 +72,19 @@ int main(int argc, char** argv) {
     if (!out.mkpath(QStringLiteral("."))) {
         QTextStream(stderr) << "cannot create " << args.at(2) << '\n';
         return 2;
+    }
+    // The whole screen with the window as it first comes up: it must fit, whatever the scale.
+    QApplication::processEvents();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        if (screen->grabWindow(0).save(&png, "PNG")) {
+            if (const auto problem = valta9::files::writeFileAtomically(
+                    out.filePath(QStringLiteral("00-screen.png")).toStdU16String(),
+                    valta9::bytesOf(png.data()))) {
+                QTextStream(stderr) << QString::fromStdString(problem->message("записать")) << '\n';
+            }
+        }
     }
 
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl_Main"));
