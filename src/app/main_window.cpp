@@ -516,6 +516,11 @@ void TForm_Main::M_HelpClick() {
         m_help = new HelpWindow(this);
         m_help->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // At the section of the page in front.
+    static const char* const kSections[] = {"main", "cycles", "charts", "settings", "check"};
+    const int page = PageControl_Main->currentIndex();
+    m_help->showSection(QString::fromLatin1(
+        page >= 0 && page < static_cast<int>(std::size(kSections)) ? kSections[page] : "open"));
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QLabel>
 #include <QWheelEvent>
 #include <algorithm>
@@ -37,10 +38,15 @@ RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int minColum
 }
 
 void RecordGrid::setColumnWidthFor(const QString& widestValue) {
-    m_columnWidth = QFontMetrics(font()).horizontalAdvance(widestValue) + 6;
-    horizontalHeader()->setMinimumSectionSize(m_columnWidth / 2);
+    // A cell keeps the style's focus margin and a pixel on each side of its text, and the grid
+    // line: with less, the value is cut short with an ellipsis.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int tight = QFontMetrics(font()).horizontalAdvance(widestValue) + margins + 2;
+    // More columns come in only with some room to spare; the fewest fit the tight width.
+    m_columnWidth = tight + margins;
+    horizontalHeader()->setMinimumSectionSize(tight);
     horizontalHeader()->setDefaultSectionSize(m_columnWidth);
-    setMinimumWidth(m_minColumns * m_columnWidth + 2 * frameWidth());
+    setMinimumWidth(m_minColumns * tight + 2 * frameWidth());
     fitColumns();
 }
 

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <memory>
 
@@ -324,6 +325,17 @@ private slots:
         // The open dialog starts where the dump came from.
         m_window->Menu_OpenClick();
         QCOMPARE(m_prompts->folders, QStringList{m_dir.path()});
+    }
+
+    // The help opens at the section of the page in front.
+    void helpOpensAtThePageShown() {
+        showWindow();
+        find<QTabWidget>("PageControl_Main")->setCurrentIndex(2);
+        find<QAction>("M_Help")->trigger();
+        auto* text = m_window->findChild<QTextBrowser*>(QStringLiteral("HelpText"));
+        QVERIFY(text != nullptr);
+        QTRY_VERIFY(text->isVisible());
+        QCOMPARE(text->cursorForPosition(QPoint(4, 4)).block().text(), QStringLiteral("Графики"));
     }
 
     void integrityPageListsWhatTheOpenFound() {
