@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
+#include <optional>
 
 #include "model/loaded_image.h"
 
@@ -28,6 +30,17 @@ public:
 signals:
     // A point of the chart was clicked: the frame number it stands for.
     void frameClicked(int frame);
+
+protected:
+    // The frame drawn at a position of the chart, if any.
+    [[nodiscard]] virtual std::optional<int> frameAt(QPointF chartPos) const = 0;
+    // Looks a left press on the view up with frameAt() before the rubber band starts: the items
+    // that draw the frames take no mouse buttons, so that the band can start on them.
+    void pickFramesOnPress(QChartView* view);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QChartView* m_pickedView = nullptr;
 };
 
 } // namespace valta9

@@ -123,7 +123,7 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     // Without ClickThroughRubberBand the rubber band swallows the clicks on the lines.
     Chart_Param->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) |
                                QChartView::ClickThroughRubberBand);
-    Chart_Param->viewport()->installEventFilter(this);
+    pickFramesOnPress(Chart_Param);
     auto* zoom = new ChartZoomGuard(Chart_Param);
     connect(zoom->resetAction(), &QAction::triggered, this, &ParamChartPage::showWholeChart);
 
@@ -201,18 +201,8 @@ QChartView* ParamChartPage::chartView() const {
     return Chart_Param;
 }
 
-bool ParamChartPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Chart_Param->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const QPointF scenePos = Chart_Param->mapToScene(mouse->position().toPoint());
-            if (const std::optional<int> frame =
-                    m_lines->frameAt(m_chart->mapFromScene(scenePos))) {
-                emit frameClicked(*frame);
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+std::optional<int> ParamChartPage::frameAt(QPointF chartPos) const {
+    return m_lines->frameAt(chartPos);
 }
 
 void ParamChartPage::showWholeChart() {

@@ -43,8 +43,7 @@ public:
 private:
     static constexpr std::size_t kCheckBoxes = 6;
 
-    // A left press on the viewport is looked up among the lines before the rubber band starts.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] std::optional<int> frameAt(QPointF chartPos) const override;
 
     void showLinesOf(std::size_t box, bool shown);
     // One y range for all lines: what the visible ones reach, with a little room.

@@ -6,6 +6,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace valta9 {
 
@@ -85,6 +86,14 @@ void appendLine(std::vector<QPolygonF>& out, const std::vector<double>& values, 
     flush();
 }
 
+// The frames from the one left of `leftPx` to the one right of `rightPx`, within the line.
+std::pair<int, int> framesAcross(const PlotMapping& map, double leftPx, double rightPx,
+                                 std::size_t frames) {
+    const int last = static_cast<int>(frames) - 1;
+    return {std::clamp(static_cast<int>(std::floor(map.xAt(leftPx))), 0, last),
+            std::clamp(static_cast<int>(std::ceil(map.xAt(rightPx))), 0, last)};
+}
+
 } // namespace
 
 ParamLinesItem::ParamLinesItem(QChart* chart, QValueAxis* xAxis, QValueAxis* yAxis,
@@ -141,10 +150,8 @@ std::optional<int> ParamLinesItem::frameAt(QPointF chartPos) const {
             continue;
         }
         const int last = static_cast<int>(values.size()) - 1;
-        const int from =
-            std::clamp(static_cast<int>(std::floor(map.xAt(chartPos.x() - kHitPixels))), 0, last);
-        const int to =
-            std::clamp(static_cast<int>(std::ceil(map.xAt(chartPos.x() + kHitPixels))), 0, last);
+        const auto [from, to] =
+            framesAcross(map, chartPos.x() - kHitPixels, chartPos.x() + kHitPixels, values.size());
         for (int f = from; f <= to; ++f) {
             const int next = std::min(f + 1, last);
             const double a = values[static_cast<std::size_t>(f)];
@@ -181,12 +188,10 @@ void ParamLinesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         if (!m_visible[line] || values.empty()) {
             continue;
         }
-        const int last = static_cast<int>(values.size()) - 1;
-        // One frame beyond each edge, so that the line runs to the border.
-        const int from =
-            std::clamp(static_cast<int>(std::floor(map.xAt(m_plotArea.left()))) - 1, 0, last);
-        const int to =
-            std::clamp(static_cast<int>(std::ceil(map.xAt(m_plotArea.right()))) + 1, 0, last);
+        // A frame beyond each edge, so that the line runs to the border.
+        const double frameWidth = map.area.width() / (map.xMax - map.xMin);
+        const auto [from, to] = framesAcross(map, m_plotArea.left() - frameWidth,
+                                             m_plotArea.right() + frameWidth, values.size());
         runs.clear();
         appendLine(runs, values, from, to, map, pixelsPerUnit);
         painter->setPen(QPen(m_styles[line].colour, m_styles[line].width));

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QLabel>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 

@@ -73,7 +73,7 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     // Horizontal only: the levels stay where their labels say while the frames spread out.
     Chart_Rele->setRubberBand(QChartView::RubberBands(QChartView::HorizontalRubberBand) |
                               QChartView::ClickThroughRubberBand);
-    Chart_Rele->viewport()->installEventFilter(this);
+    pickFramesOnPress(Chart_Rele);
     auto* zoom = new ChartZoomGuard(Chart_Rele);
     connect(zoom->resetAction(), &QAction::triggered, this, &ReleChartPage::showWholeChart);
 
@@ -112,18 +112,8 @@ QChartView* ReleChartPage::chartView() const {
     return Chart_Rele;
 }
 
-bool ReleChartPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Chart_Rele->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const QPointF scenePos = Chart_Rele->mapToScene(mouse->position().toPoint());
-            if (const std::optional<int> frame =
-                    m_marks->frameAt(m_chart->mapFromScene(scenePos))) {
-                emit frameClicked(*frame);
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+std::optional<int> ReleChartPage::frameAt(QPointF chartPos) const {
+    return m_marks->frameAt(chartPos);
 }
 
 void ReleChartPage::showWholeChart() {

@@ -34,8 +34,7 @@ public:
     void showWholeChart() override;
 
 private:
-    // A left press on the viewport is looked up among the marks before the rubber band starts.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] std::optional<int> frameAt(QPointF chartPos) const override;
 
     QChart* m_chart; // given to the view at its construction, so it makes no chart of its own
     QChartView* Chart_Rele;

@@ -30,6 +30,7 @@
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
 #include "views/widgets.h"
+#include "window_helpers.h"
 
 using valta9::LoadedImage;
 using valta9::TForm_Main;
@@ -67,18 +68,10 @@ private:
     std::unique_ptr<TForm_Main> m_window;
 
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
-        const QString path = m_dir.filePath(name);
-        if (!valta9::sample::writeFile(path.toStdU16String(), bytes)) {
-            qFatal("cannot write %s", qPrintable(path));
-        }
-        return path;
+        return valta9::test::writeFixture(m_dir, name, bytes);
     }
     template <typename T = QWidget> T* find(const char* name) const {
-        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return w;
+        return valta9::test::named<T>(*m_window, name);
     }
     QString text(const char* name) const {
         QWidget* w = find(name);

@@ -28,6 +28,7 @@
 #include "sample_dump.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
+#include "window_helpers.h"
 
 using valta9::TForm_Kadr1;
 using valta9::TForm_Main;
@@ -99,11 +100,7 @@ private:
     int m_saved = 0;
 
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
-        const QString path = m_dir.filePath(name);
-        if (!valta9::sample::writeFile(path.toStdU16String(), bytes)) {
-            qFatal("cannot write %s", qPrintable(path));
-        }
-        return path;
+        return valta9::test::writeFixture(m_dir, name, bytes);
     }
     bool open(const QString& path) { return m_window->openFile(path); }
     QAction* item(const char* name) const {

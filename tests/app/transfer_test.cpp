@@ -22,6 +22,7 @@
 #include "sample_dump.h"
 #include "serial/qt_serial_port.h"
 #include "simulator.h"
+#include "window_helpers.h"
 
 using valta9::OperatorFields;
 using valta9::TForm_Main;
@@ -74,11 +75,7 @@ private:
     std::unique_ptr<TransferCommand> m_transfer;
 
     template <typename T = QWidget> T* find(const char* name) const {
-        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            qFatal("no %s", name);
-        }
-        return w;
+        return valta9::test::named<T>(*m_window, name);
     }
     QLineEdit* field(const char* name) const {
         // Under the pages: Form_saver has fields of the same names.

@@ -29,6 +29,7 @@
 #include "views/frame_page.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
+#include "window_helpers.h"
 
 using valta9::FramePage;
 using valta9::Preferences;
@@ -76,18 +77,10 @@ class WindowUseTest : public QObject {
     std::unique_ptr<TForm_Main> m_window;
 
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
-        const QString path = m_dir.filePath(name);
-        if (!valta9::sample::writeFile(path.toStdU16String(), bytes)) {
-            qFatal("cannot write %s", qPrintable(path));
-        }
-        return path;
+        return valta9::test::writeFixture(m_dir, name, bytes);
     }
     template <typename T = QWidget> T* find(const char* name) const {
-        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return w;
+        return valta9::test::named<T>(*m_window, name);
     }
     FramePage* frames() const { return m_window->findChild<FramePage*>(); }
     QTableWidget* grid() const { return find<QTableWidget>("StringGrid_O_Otb"); }
