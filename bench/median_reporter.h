@@ -4,7 +4,13 @@
 
 #include <map>
 #include <string>
+#ifdef _WIN32
+#include <io.h>
+#define VALTA9_ISATTY(fd) _isatty(fd)
+#else
 #include <unistd.h>
+#define VALTA9_ISATTY(fd) isatty(fd)
+#endif
 #include <vector>
 
 namespace valta9::bench {
@@ -14,7 +20,7 @@ namespace valta9::bench {
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that a log of the figures stays plain text.
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+    MedianReporter() : ConsoleReporter(VALTA9_ISATTY(1) != 0 ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <unistd.h> // getpid
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "presentation/main_view.h"
 #include "presentation/overload_texts.h"
 #include "sample_dump.h"
+#include "temp_name.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto dump = sample::generateSampleDump(4301);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("valta9-bench-" + std::to_string(getpid()) + ".drn");
+    std::filesystem::path path = test::uniqueTempPath("valta9-bench");
+    path += ".drn";
     if (!sample::writeFile(path, dump.bytes)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 2;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "median_reporter.h"
 #include "model/loaded_image.h"
@@ -14,6 +13,7 @@
 #include "reports/operative_sheet_report.h"
 #include "reports/report.h"
 #include "sample_dump.h"
+#include "temp_name.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the sample dump did not open\n");
         return 2;
     }
-    const std::filesystem::path pdf = std::filesystem::temp_directory_path() /
-                                      ("valta9-bench-" + std::to_string(getpid()) + ".pdf");
+    std::filesystem::path pdf = test::uniqueTempPath("valta9-bench");
+    pdf += ".pdf";
 
     benchmark::RegisterBenchmark(kSheetName, wholeSheet, image, pdf)
         ->Unit(benchmark::kMillisecond)

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "median_reporter.h"
 #include "sample_dump.h"
 #include "serial/qt_serial_port.h"
+#include "temp_name.h"
 #include "transfer/read_device.h"
 
 namespace {
@@ -121,8 +121,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("valta9-transfer-bench-" + std::to_string(getpid()));
+    const auto dir = test::uniqueTempPath("valta9-transfer-bench");
     std::filesystem::create_directories(dir);
     const auto dump = sample::generateSampleDump(4301);
     if (!sample::writeFile(dir / "sample.drn", dump.bytes)) {

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "cli/decimal_point.h"
 #include "cli/run_cli.h"
 #include "sample_dump.h"
+#include "temp_name.h"
 
 namespace valta9 {
 namespace {
@@ -23,8 +23,7 @@ class CliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Each test runs in a process of its own under CTest, maybe beside the others.
-        s_dir = std::filesystem::temp_directory_path() /
-                ("valta9-cli-test-" + std::to_string(::getpid()));
+        s_dir = test::uniqueTempPath("valta9-cli-test");
         std::filesystem::create_directories(s_dir);
         const auto dump = sample::generateSampleDump(4301);
         ASSERT_TRUE(sample::writeFile(s_dir / "sample.drn", dump.bytes));

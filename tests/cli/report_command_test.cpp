@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 #include "cli/run_cli.h"
 #include "pdf_text.h"
 #include "sample_dump.h"
+#include "temp_name.h"
 
 namespace valta9 {
 namespace {
@@ -19,8 +19,7 @@ struct CliRun {
 class ReportCommandTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = std::filesystem::temp_directory_path() /
-                ("valta9-report-test-" + std::to_string(::getpid()));
+        s_dir = test::uniqueTempPath("valta9-report-test");
         std::filesystem::create_directories(s_dir);
         const auto dump = sample::generateSampleDump(4301);
         ASSERT_TRUE(sample::writeFile(s_dir / "sample.drn", dump.bytes));

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <vector>
 
 #include "dump_builder.h"
@@ -121,19 +123,20 @@ protected:
 
 TEST_F(DumpFileTest, UnreadablePathsKeepThePreviousDumpAndSayWhy) {
     LoadedImage image = DumpBuilder().sealAll().bytes(0, {0x01}).open();
-    const std::filesystem::path fifo = m_dir / "pipe.drn";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const struct {
+    struct Case {
         std::filesystem::path path;
         const char* reason;
-    } cases[] = {
-        {m_dir / "missing.drn", "нет такого файла или папки"},
-        {m_dir, "это папка"},
-        // Opening a pipe would wait for a writer, and /dev/zero never ends: both are refused
-        // unopened.
-        {fifo, "не является обычным файлом: это именованный канал"},
-        {"/dev/zero", "не является обычным файлом: это символьное устройство"},
     };
+    std::vector<Case> cases{{m_dir / "missing.drn", "нет такого файла или папки"},
+                            {m_dir, "это папка"}};
+#ifndef _WIN32
+    // Opening a pipe would wait for a writer, and /dev/zero never ends: both are refused
+    // unopened.
+    const std::filesystem::path fifo = m_dir / "pipe.drn";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo, "не является обычным файлом: это именованный канал"});
+    cases.push_back({"/dev/zero", "не является обычным файлом: это символьное устройство"});
+#endif
     for (const auto& c : cases) {
         const OpenReport report = OpenDump(c.path, image);
         EXPECT_EQ(report.status, OpenStatus::CannotOpen);

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-#include <unistd.h>
 
 #include "dump_builder.h"
 #include "fake_port.h"
 #include "image/operator_info.h"
+#include "temp_name.h"
 #include "transfer/dump_writer.h"
 #include "transfer/image_check.h"
 #include "transfer/reading_date.h"
@@ -46,9 +46,9 @@ std::vector<std::uint8_t> imageWithTotal() {
 class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("valta9-capture-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            test::uniqueTempPath(std::string("valta9-capture-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

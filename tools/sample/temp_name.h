@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace valta9::test {
+
+// A name in the system's temporary folder that no other test process takes at the same time:
+// CTest runs each case in a process of its own, several at once.
+[[nodiscard]] inline std::filesystem::path uniqueTempPath(std::string_view tag) {
+    std::random_device random;
+    return std::filesystem::temp_directory_path() /
+           (std::string(tag) + "-" + std::to_string(random()) + "-" + std::to_string(random()));
+}
+
+} // namespace valta9::test
