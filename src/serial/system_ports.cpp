@@ -7,13 +7,13 @@
 namespace valta9 {
 
 std::vector<std::string> systemPortNames() {
-#ifdef Q_OS_WIN
-    return transfer::windowsPortNames();
-#else
     std::vector<std::string> names;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         names.push_back(info.systemLocation().toStdString());
     }
+#ifdef Q_OS_WIN
+    return transfer::windowsPortNames(std::move(names));
+#else
     transfer::sortPortNames(names);
     return names;
 #endif

@@ -51,10 +51,22 @@ bool nameLess(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::vector<std::string> windowsPortNames() {
+std::vector<std::string> windowsPortNames(std::vector<std::string> listed) {
+    const std::string device = "\\\\.\\";
     std::vector<std::string> names;
     for (int n = 0; n <= 14; ++n) {
-        names.push_back("\\\\.\\COM" + std::to_string(n));
+        names.push_back(device + "COM" + std::to_string(n));
+    }
+    for (std::string& name : listed) {
+        if (name.rfind(device, 0) != 0) {
+            name = device + name;
+        }
+    }
+    sortPortNames(listed);
+    for (const std::string& name : listed) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
     }
     return names;
 }

@@ -269,12 +269,14 @@ TEST(Reception, CancelStopsAtTheNextByteAndPutsThePortBack) {
     }
 }
 
-TEST(PortNames, WindowsTriesCom0ToCom14InOrder) {
-    const auto names = transfer::windowsPortNames();
-    ASSERT_EQ(names.size(), 15u);
+TEST(PortNames, WindowsTriesCom0ToCom14ThenWhatTheSystemListsBeyond) {
+    const auto names = transfer::windowsPortNames({"COM21", "\\\\.\\COM3", "COM15", "COM9"});
+    ASSERT_EQ(names.size(), 17u);
     EXPECT_EQ(names.front(), "\\\\.\\COM0");
     EXPECT_EQ(names[3], "\\\\.\\COM3");
-    EXPECT_EQ(names.back(), "\\\\.\\COM14");
+    EXPECT_EQ(names[14], "\\\\.\\COM14");
+    EXPECT_EQ(names[15], "\\\\.\\COM15");
+    EXPECT_EQ(names[16], "\\\\.\\COM21");
 }
 
 TEST(PortNames, NumbersSortByValue) {
