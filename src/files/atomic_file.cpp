@@ -10,8 +10,12 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include <cstring>
+#include <vector>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -114,13 +118,27 @@ std::optional<FileProblem> checkReplaceable(const fs::path& requested, const fs:
 
 #ifdef _WIN32
 
+// Open for this writer alone, hidden: another save of the same name cannot open it to take it
+// for a leftover while it is written; the writer may rename it while it holds it open.
 int createExclusive(const fs::path& path) {
-    return ::_wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                    _S_IREAD | _S_IWRITE);
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ::GetLastError() == ERROR_FILE_EXISTS      ? EEXIST
+                : ::GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT
+                                                           : EACCES;
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+    }
+    return fd;
 }
 
 bool lockExclusive(int) {
-    return true; // an open file cannot be deleted here anyway
+    return true; // the file is open for no one else already
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -164,29 +182,52 @@ void closeFile(int fd) {
     ::_close(fd);
 }
 
-void hide(const fs::path& path, bool hidden) {
-    ::SetFileAttributesW(path.c_str(), hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL);
-}
-
 void takeMode(int, const fs::path&) {}
 
-bool replace(const fs::path& from, const fs::path& to, int& error) {
-    hide(from, false);
-    if (::MoveFileExW(from.c_str(), to.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-        return true;
+// Renames the open file through its own handle, so that no other save can come between, and
+// shows it again. A file being replaced by another writer, or looked at by a virus scanner,
+// refuses for a moment: a few more tries before it counts as refused.
+bool replaceOpen(int fd, const fs::path& to, int& error) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0) {
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
     }
-    hide(from, true);
-    error = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    const std::wstring target = fs::absolute(to).native();
+    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::memcpy(rename->FileName, target.data(), target.size() * sizeof(wchar_t));
+    DWORD why = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (::SetFileInformationByHandle(handle, FileRenameInfo, rename,
+                                         static_cast<DWORD>(buffer.size())) != 0) {
+            return true;
+        }
+        why = ::GetLastError();
+        if (why != ERROR_ACCESS_DENIED && why != ERROR_SHARING_VIOLATION) {
+            break;
+        }
+        ::Sleep(25);
+    }
+    basic.FileAttributes = FILE_ATTRIBUTE_HIDDEN;
+    ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+    error = why == ERROR_ACCESS_DENIED || why == ERROR_SHARING_VIOLATION ? EACCES : EIO;
     return false;
 }
 
 void syncFolder(const fs::path&) {}
 
 void removeIfAbandoned(const fs::path& path) {
-    // A writer's open file cannot be deleted, so only an abandoned one goes.
-    std::error_code ignored;
-    fs::remove(path, ignored);
+    // A writer holds its file open for itself alone; a file that opens is nobody's any more.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+    }
 }
 
 #else
@@ -244,8 +285,6 @@ bool syncFile(int fd) {
 void closeFile(int fd) {
     ::close(fd);
 }
-
-void hide(const fs::path&, bool) {} // the leading dot hides it
 
 // A replaced file keeps its permissions and, where allowed, its owner.
 void takeMode(int fd, const fs::path& target) {
@@ -361,7 +400,6 @@ std::optional<FileProblem> AtomicFile::open(const fs::path& target, WriteRules r
         return problemFromError(m_requested, error);
     }
     (void)lockExclusive(m_fd);
-    hide(m_temp, true);
     takeMode(m_fd, m_target);
     return std::nullopt;
 }
@@ -407,20 +445,17 @@ std::optional<FileProblem> AtomicFile::commit() {
     if (m_rules.durable && !syncFile(m_fd)) {
         return fail(problemFromError(m_requested, savedErrno(EIO)));
     }
-#ifdef _WIN32
-    // A file open here cannot be renamed.
-    closeFile(m_fd);
-    m_fd = -1;
-#endif
     int error = 0;
+    // Renamed while still held, so that no other save takes it for a leftover meanwhile.
+#ifdef _WIN32
+    if (!replaceOpen(m_fd, target, error)) {
+#else
     if (!replace(m_temp, target, error)) {
+#endif
         return fail(problemFromError(m_requested, error));
     }
-    // Renamed while still locked, so that no other save takes it for a leftover meanwhile.
-    if (m_fd >= 0) {
-        closeFile(m_fd);
-        m_fd = -1;
-    }
+    closeFile(m_fd);
+    m_fd = -1;
     m_temp.clear();
     m_target = target;
     if (m_rules.durable) {

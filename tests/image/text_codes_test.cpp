@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ TEST(BitText, MostSignificantBitFirst) {
     EXPECT_EQ(BitText(0x00), "00000000");
 }
 
-// The system's converter is the independent reference for the code page.
+#ifndef _WIN32
+// The system's converter is the independent reference for the code page; Windows has none.
 std::string iconvCp1251(std::uint8_t byte) {
     iconv_t cd = iconv_open("UTF-8", "CP1251");
     char in[1] = {static_cast<char>(byte)};
@@ -51,6 +54,7 @@ TEST(Cp1251, DecodesEveryByteAsTheSystemConverterDoes) {
         EXPECT_EQ(cp1251ToUtf8(std::vector<std::uint8_t>{byte}), expected) << "byte " << b;
     }
 }
+#endif
 
 TEST(Cp1251, EncodesTextAndMarksWhatTheCodePageLacks) {
     const struct {
