@@ -7,6 +7,7 @@
 # (e.g. --benchmark_repetitions=5). Fails when a figure is over its budget.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh test
 dir=build-bench
 # GCC 12 at -O3 warns falsely of overlapping copies inside std::string's operator+ (GCC bug
 # 105329), which -Werror would turn into a failed build.

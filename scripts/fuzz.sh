@@ -7,6 +7,7 @@
 # Findings land in build-fuzz/findings/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh fuzz
 seconds="${1:-600}"
 dir=build-fuzz
 

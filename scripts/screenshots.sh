@@ -6,6 +6,7 @@
 # screen (Xvfb), so that the window is placed as on a real desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh test
 scripts/build.sh build >/dev/null
 dump="${1:-build/sample/sample.drn}"
 out="${2:-build/screenshots}"

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "version.h"
+
 namespace valta9 {
 
 namespace {
@@ -50,7 +52,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     picture->setPixmap(cranePicture());
     auto* product = new QLabel(QStringLiteral("Анализ РП ВАЛТА-9"), panel);
     product->setObjectName(QStringLiteral("ProductName"));
-    auto* version = new QLabel(QStringLiteral("Версия 1.0"), panel);
+    auto* version =
+        new QLabel(QStringLiteral("Версия %1").arg(QString::fromLatin1(kVersion)), panel);
     version->setObjectName(QStringLiteral("Version"));
     QFont bold = product->font();
     bold.setBold(true);

@@ -48,13 +48,34 @@ ParsedCommandLine parseWindowCommandLine(const QStringList& args,
 
     ParsedCommandLine parsed;
     if (!parser.parse(args)) {
-        parsed.output =
-            QStringLiteral("valta9: %1\nСправка: valta9 --help\n").arg(parser.errorText());
+        // The parser words its errors in English; those it can fail with here are said anew.
+        QString why;
+        if (!parser.unknownOptionNames().isEmpty()) {
+            why = QStringLiteral("неизвестный параметр: %1")
+                      .arg(parser.unknownOptionNames().join(QStringLiteral(", ")));
+        } else if (parser.errorText().contains(QStringLiteral("Missing value"))) {
+            why = QStringLiteral("у параметра --port не указан порт");
+        } else {
+            why = QStringLiteral("ошибка в аргументах: %1").arg(parser.errorText());
+        }
+        parsed.output = QStringLiteral("valta9: %1\nСправка: valta9 --help\n").arg(why);
         parsed.exitCode = 2;
         return parsed;
     }
     if (parser.isSet(help)) {
-        parsed.output = parser.helpText();
+        // Written here rather than by the parser, whose headings would need a translator that
+        // is not there before the application is.
+        parsed.output = QStringLiteral(
+            "Использование: valta9 [ПАРАМЕТРЫ] [ФАЙЛ]\n"
+            "Анализ данных регистратора параметров ВАЛТА-9: открывает дамп РП (*.drn) и\n"
+            "считывает память РП через устройство ДОРЕН-4.\n\n"
+            "Аргументы:\n"
+            "  ФАЙЛ               Дамп РП, который открыть при запуске.\n\n"
+            "Параметры:\n"
+            "  -h, --help         Показать эту справку и выйти.\n"
+            "  --version          Показать версию программы и выйти.\n"
+            "  --port ПОРТ        Порт устройства ДОРЕН-4 для «Считать ДОРЕН-4» вместо портов\n"
+            "                     системы; можно повторять.\n");
         return parsed;
     }
     if (parser.isSet(version)) {

@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/main_window.h"
@@ -12,17 +15,32 @@
 #include "app/translations.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("valta9"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Анализ РП ВАЛТА-9"));
-    valta9::installRussianTranslations(app);
-
-    const valta9::ParsedCommandLine command = valta9::parseWindowCommandLine(
-        QApplication::arguments(), std::vector<std::string>(argv, argv + argc));
+    // --help and --version answer before any window system is asked for, so that they work
+    // without a display too.
+    const std::vector<std::string> raw(argv, argv + argc);
+    QStringList args;
+    for (const std::string& arg : raw) {
+        args << QString::fromLocal8Bit(arg.c_str());
+    }
+    const valta9::ParsedCommandLine command = valta9::parseWindowCommandLine(args, raw);
     if (!command.arguments) {
         std::fputs(command.output.toUtf8().constData(), command.exitCode == 0 ? stdout : stderr);
         return command.exitCode;
     }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("valta9"));
+    // The main window's own caption: the system adds it to the other windows' titles and
+    // finds it already in the main window's.
+    QApplication::setApplicationDisplayName(
+        QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9"));
+    QApplication::setDesktopFileName(QStringLiteral("org.valta9.Valta9"));
+    QIcon icon;
+    for (int size : {16, 32, 64, 256}) {
+        icon.addFile(QStringLiteral(":/icons/valta9-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+    valta9::installRussianTranslations(app);
 
     valta9::QtPrompts prompts;
     const auto preferences = valta9::Preferences::system();
