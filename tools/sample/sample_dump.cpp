@@ -450,9 +450,34 @@ const char* const kNames[] = {"Петров А.В.", "Сидоренко Ю.Н."
 const char* const kOrganisations[] = {"ООО «КранСервис»", "АО «Подъёмные механизмы»",
                                       "ИП Гончаренко — наладка ОГП", "ЗАО «Кран-Эксперт»"};
 
-} // namespace
+// One of a crane's successive readings: the same identification, counters that only grow, and
+// frames some three months after the previous reading's.
+struct ReadingPlan {
+    std::uint32_t crane = 0;
+    int reading = 0;
+};
 
-SampleDump generateSampleDump(std::uint32_t seed) {
+constexpr int kDaysBetweenReadings = 91;
+
+// Counters of reading `reading` of a crane whose first reading had `first`: every band grows by
+// 5 % of its first count and 3 cycles a reading, so no counter ever goes down.
+BankCounters grown(const BankCounters& first, int reading) {
+    BankCounters c = first;
+    const double factor = 1.0 + 0.05 * reading;
+    const auto grow = [&](std::uint32_t count) {
+        return static_cast<std::uint32_t>(count * factor) + 3 * static_cast<std::uint32_t>(reading);
+    };
+    double charNumber = 0;
+    for (std::size_t b = 0; b < 15; ++b) {
+        c.workingCycles[b] = grow(first.workingCycles[b]);
+        const double mid = std::min((static_cast<double>(b) * 10 + 5) / 100.0, 1.0);
+        charNumber += c.workingCycles[b] * mid * mid * mid;
+    }
+    c.charNumber1 = static_cast<float>(charNumber);
+    return c;
+}
+
+SampleDump generate(std::uint32_t seed, const ReadingPlan* plan) {
     Random random(seed);
     Image img;
     SampleFacts f;
@@ -470,9 +495,20 @@ SampleDump generateSampleDump(std::uint32_t seed) {
     f.btpVersion = random.between(1, 2);
 
     // Banks.
-    const auto total = 150000 + random.between(0, 60000);
+    auto total = 150000 + random.between(0, 60000);
     BankCounters bank0 = lifeCounters(random, total, 0.35 + 0.02 * random.between(0, 5));
-    const BankCounters winch2 = lifeCounters(random, total / 6, 0.3);
+    BankCounters winch2 = lifeCounters(random, total / 6, 0.3);
+    if (plan != nullptr) {
+        // The crane's own numbers and its first reading's counters, the same in every reading.
+        f.craneNumber = 10000 + plan->crane % 90000;
+        f.recorderNumber = 2000000 + plan->crane % 100000;
+        Random crane(0xC0FFEE + plan->crane);
+        const auto firstTotal = 150000 + crane.between(0, 60000);
+        bank0 = grown(lifeCounters(crane, firstTotal, 0.35 + 0.02 * crane.between(0, 5)),
+                      plan->reading);
+        winch2 = grown(lifeCounters(crane, firstTotal / 6, 0.3), plan->reading);
+        total = static_cast<int>(firstTotal * (1.0 + 0.05 * plan->reading));
+    }
     bank0.relativeCycles = winch2.workingCycles;
     bank0.charNumber2 = winch2.charNumber1;
     bank0.winch1SwitchOns = total * 3 + random.between(0, 999);
@@ -489,8 +525,13 @@ SampleDump generateSampleDump(std::uint32_t seed) {
     writeBank(img, lay::kBank1, f, f.banks[1]);
 
     // The frames' stretch of work, long enough to wrap the ring.
-    const auto start = chr::sys_days{chr::year{2026} / chr::November / 2} +
-                       chr::days(random.between(0, 14)) + chr::hours(7);
+    auto start = chr::sys_days{chr::year{2026} / chr::November / 2} +
+                 chr::days(random.between(0, 14)) + chr::hours(7);
+    if (plan != nullptr) {
+        start = chr::sys_days{chr::year{2025} / chr::January / 6} +
+                chr::days(kDaysBetweenReadings * plan->reading + random.between(0, 14)) +
+                chr::hours(7);
+    }
     Shift shift(random, start, f.btpVersion);
     const std::size_t written = lay::kFrames + static_cast<std::size_t>(random.between(300, 1500));
     shift.run(written);
@@ -582,6 +623,17 @@ SampleDump generateSampleDump(std::uint32_t seed) {
     dump.bytes.insert(dump.bytes.end(), tail.begin(), tail.end());
     dump.facts = std::move(f);
     return dump;
+}
+
+} // namespace
+
+SampleDump generateSampleDump(std::uint32_t seed) {
+    return generate(seed, nullptr);
+}
+
+SampleDump generateCraneReading(std::uint32_t crane, int reading) {
+    const ReadingPlan plan{crane, reading};
+    return generate(crane * 1000 + static_cast<std::uint32_t>(reading), &plan);
 }
 
 bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
