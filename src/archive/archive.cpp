@@ -1,0 +1,590 @@
+#include "archive/archive.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <future>
+#include <thread>
+
+#include "archive/dump_packing.h"
+#include "archive/prepared_reading.h"
+#include "archive/reading_columns.h"
+#include "archive/schema.h"
+#include "archive/sql_run.h"
+#include "files/file_kind.h"
+#include "text/utf8.h"
+
+namespace valta9::archive {
+
+namespace {
+
+// How long SQLite waits for another program's write to end before it gives up.
+constexpr int kBusyTimeoutMilliseconds = 10000;
+// Dumps stored in one transaction by addFiles, and prepared ahead while it runs.
+constexpr std::size_t kBatch = 64;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
+    gmtime_r(&now, &utc);
+#endif
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string(text, n);
+}
+
+std::string placeholders(std::size_t count) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? "?" : ", ?";
+    }
+    return text + ")";
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+// Prepared on every core; an exception (memory) refuses the one file rather than ending the
+// program from a worker thread.
+std::vector<PreparedReading> prepareFiles(std::span<const std::filesystem::path> files) {
+    std::vector<PreparedReading> prepared(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            try {
+                prepared[i] = prepareReadingFile(files[i]);
+            } catch (const std::exception& e) {
+                prepared[i].fileName = files[i].string();
+                prepared[i].refusal = validUtf8(e.what());
+            }
+        }
+    };
+    const unsigned helpers = std::max(1U, std::thread::hardware_concurrency()) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers && i + 1 < files.size(); ++i) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    return prepared;
+}
+
+void assessStored(StoredReading& r, std::span<const ArchivedReading> archived) {
+    ResourceInputs in;
+    in.charNumber1 = r.service.charNumber1;
+    in.charNumber2 = r.service.charNumber2;
+    in.normativeGroup = r.service.normativeGroup;
+    in.computedGroup = r.assessment.computedGroup;
+    in.asOf = r.asOf;
+    in.installation = parseRecorderDate(r.service.installationDate);
+    in.archived = archived;
+    r.assessment = AssessResource(in);
+}
+
+} // namespace
+
+Archive::Archive(ArchiveLocation location)
+    : m_location(std::move(location)), m_shown(m_location.shown()),
+      m_connectionName(
+          QStringLiteral("valta9-archive-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {}
+
+Archive::~Archive() {
+    m_insertOverloads.clear();
+    m_insertReading.reset();
+    m_insertDump.reset();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+ArchiveResult<std::unique_ptr<Archive>> Archive::open(const ArchiveLocation& location) {
+    std::unique_ptr<Archive> archive(new Archive(location));
+    if (auto problem = archive->connect()) {
+        return *problem;
+    }
+    return archive;
+}
+
+std::optional<ArchiveProblem> Archive::connect() {
+    const bool sqlite = m_location.engine == ArchiveEngine::Sqlite;
+    const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    if (QCoreApplication::instance() == nullptr || !QSqlDatabase::isDriverAvailable(driver)) {
+        return ArchiveProblem{ArchiveFault::NoDriver,
+                              sqlite ? "Не установлен драйвер SQLite для Qt (пакет "
+                                       "libqt6sql6-sqlite); архив недоступен."
+                                     : "Не установлен драйвер PostgreSQL для Qt (пакет "
+                                       "libqt6sql6-psql); архив недоступен."};
+    }
+    m_db = QSqlDatabase::addDatabase(driver, m_connectionName);
+    if (sqlite) {
+        std::error_code error;
+        const auto status = std::filesystem::status(m_location.file, error);
+        if (std::filesystem::exists(status)) {
+            // A named pipe or a device in place of the file would hang or harm the open.
+            if (auto problem = files::refuseUnlessRegular(m_location.file, status.type())) {
+                return ArchiveProblem{ArchiveFault::BadLocation,
+                                      "Архив недоступен: " + problem->message("открыть")};
+            }
+        } else if (m_location.makeFolder) {
+            std::filesystem::create_directories(m_location.file.parent_path(), error);
+        }
+        m_db.setDatabaseName(QString::fromStdU16String(m_location.file.u16string()));
+        m_db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMilliseconds));
+    } else {
+        m_db.setHostName(qs(m_location.host));
+        m_db.setPort(m_location.port);
+        m_db.setDatabaseName(qs(m_location.database));
+        m_db.setUserName(qs(m_location.user));
+        QStringList options;
+        for (const auto& [key, value] : m_location.options) {
+            options << qs(key + "=" + value);
+        }
+        m_db.setConnectOptions(options.join(QLatin1Char(';')));
+    }
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        const QString reason = error.databaseText().trimmed().isEmpty()
+                                   ? error.driverText().trimmed()
+                                   : error.databaseText().trimmed();
+        return ArchiveProblem{ArchiveFault::Unreachable, "Архив " + m_shown + " недоступен: " +
+                                                             validUtf8(reason.toStdString())};
+    }
+    SqlRun run(m_db, m_shown);
+    for (std::string_view statement : dialectOf(m_location.engine).sessionSetup) {
+        if (auto problem = run.exec(statement)) {
+            problem->fault = ArchiveFault::Unreachable;
+            return problem;
+        }
+    }
+    return migrateSchema(m_db, dialectOf(m_location.engine), m_shown);
+}
+
+ArchiveResult<AddOutcome> Archive::add(std::span<const std::uint8_t> file, std::string fileName) {
+    PreparedReading prepared = prepareReading(file, validUtf8(fileName));
+    AddOutcome outcome;
+    outcome.fileName = prepared.fileName;
+    if (prepared.refusal) {
+        outcome.message = *prepared.refusal;
+        return outcome;
+    }
+    std::vector<PreparedReading*> batch{&prepared};
+    std::vector<AddOutcome*> outcomes{&outcome};
+    if (auto problem = storeBatch(batch, outcomes)) {
+        return *problem;
+    }
+    return outcome;
+}
+
+ArchiveResult<AddSummary> Archive::addFiles(std::span<const std::filesystem::path> files,
+                                            const Progress& progress) {
+    AddSummary summary;
+    const auto chunk = [&](std::size_t begin) {
+        return std::async(std::launch::async, prepareFiles,
+                          files.subspan(begin, std::min(kBatch, files.size() - begin)));
+    };
+    std::future<std::vector<PreparedReading>> next;
+    if (!files.empty()) {
+        next = chunk(0);
+    }
+    for (std::size_t begin = 0; begin < files.size(); begin += kBatch) {
+        std::vector<PreparedReading> prepared = next.get();
+        if (begin + kBatch < files.size()) {
+            next = chunk(begin + kBatch);
+        }
+        std::vector<AddOutcome> outcomes(prepared.size());
+        std::vector<PreparedReading*> batch;
+        std::vector<AddOutcome*> batchOutcomes;
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            outcomes[i].fileName = prepared[i].fileName;
+            if (prepared[i].refusal) {
+                outcomes[i].message = *prepared[i].refusal;
+            } else {
+                batch.push_back(&prepared[i]);
+                batchOutcomes.push_back(&outcomes[i]);
+            }
+        }
+        if (storeBatch(batch, batchOutcomes)) {
+            // One row the database refuses must not cost the others their place.
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                std::vector<PreparedReading*> one{batch[i]};
+                std::vector<AddOutcome*> oneOutcome{batchOutcomes[i]};
+                if (auto problem = storeBatch(one, oneOutcome)) {
+                    *batchOutcomes[i] = {AddStatus::Refused, 0, batch[i]->fileName,
+                                         problem->message};
+                }
+            }
+        }
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            switch (outcomes[i].status) {
+            case AddStatus::Added:
+                ++summary.added;
+                break;
+            case AddStatus::Already:
+                ++summary.already;
+                break;
+            case AddStatus::Refused:
+                summary.refused.push_back(outcomes[i]);
+                break;
+            }
+            if (progress) {
+                progress(begin + i + 1, files.size(), outcomes[i]);
+            }
+        }
+    }
+    return summary;
+}
+
+std::optional<ArchiveProblem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
+                                                  std::vector<AddOutcome*>& outcomes) {
+    if (batch.empty()) {
+        return std::nullopt;
+    }
+    // Rows are written in the order of their SHA-256, so that two programs storing the same
+    // dumps lock them in the same order and never wait for each other in a circle.
+    std::vector<std::size_t> order(batch.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return batch[a]->sha256 < batch[b]->sha256; });
+
+    SqlRun run(m_db, m_shown);
+    if (auto problem = run.exec(dialectOf(m_location.engine).beginWrite)) {
+        return problem;
+    }
+    Transaction transaction(run);
+    const std::string addedAt = utcNow();
+    std::vector<AddOutcome> staged(batch.size());
+    for (std::size_t i : order) {
+        staged[i].fileName = outcomes[i]->fileName;
+        if (auto problem = storeOne(*batch[i], staged[i], addedAt)) {
+            return problem;
+        }
+    }
+    if (auto problem = transaction.commit()) {
+        return problem;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        *outcomes[i] = staged[i];
+    }
+    return std::nullopt;
+}
+
+std::optional<ArchiveProblem> Archive::storeOne(PreparedReading& r, AddOutcome& outcome,
+                                                const std::string& addedAt) {
+    SqlRun run(m_db, m_shown);
+    if (!m_insertDump) {
+        m_insertDump = std::make_unique<QSqlQuery>(m_db);
+        if (auto problem =
+                run.prepare(*m_insertDump, "INSERT INTO dumps (sha256, size, compression, data) "
+                                           "VALUES (?, ?, 'zlib', ?) ON CONFLICT (sha256) DO "
+                                           "NOTHING RETURNING sha256")) {
+            m_insertDump.reset();
+            return problem;
+        }
+    }
+    QSqlQuery& dump = *m_insertDump;
+    dump.addBindValue(qs(r.sha256));
+    dump.addBindValue(QVariant::fromValue<qlonglong>(static_cast<qlonglong>(r.size)));
+    dump.addBindValue(QByteArray(reinterpret_cast<const char*>(r.packed.data()),
+                                 static_cast<qsizetype>(r.packed.size())));
+    if (auto problem = run.exec(dump)) {
+        return problem;
+    }
+    const bool stored = dump.next();
+    dump.finish();
+
+    if (!stored) {
+        QSqlQuery existing(m_db);
+        if (auto problem = run.prepare(existing, "SELECT id FROM readings WHERE sha256 = ?")) {
+            return problem;
+        }
+        existing.addBindValue(qs(r.sha256));
+        if (auto problem = run.exec(existing)) {
+            return problem;
+        }
+        outcome.status = AddStatus::Already;
+        outcome.id = existing.next() ? existing.value(0).toLongLong() : 0;
+        return std::nullopt;
+    }
+
+    const ColumnValues values = readingColumnValues(r, addedAt);
+    if (!m_insertReading) {
+        std::vector<std::string> names;
+        for (const auto& [name, value] : values) {
+            names.push_back(name);
+        }
+        m_insertReading = std::make_unique<QSqlQuery>(m_db);
+        if (auto problem = run.prepare(*m_insertReading,
+                                       "INSERT INTO readings (" + joined(names) + ") VALUES " +
+                                           placeholders(names.size()) + " RETURNING id")) {
+            m_insertReading.reset();
+            return problem;
+        }
+    }
+    QSqlQuery& reading = *m_insertReading;
+    for (const auto& [name, value] : values) {
+        reading.addBindValue(value);
+    }
+    if (auto problem = run.exec(reading)) {
+        return problem;
+    }
+    if (!reading.next()) {
+        return run.failure(reading);
+    }
+    const std::int64_t id = reading.value(0).toLongLong();
+    reading.finish();
+    if (auto problem = storeOverloads(id, r)) {
+        return problem;
+    }
+    outcome.status = AddStatus::Added;
+    outcome.id = id;
+    return std::nullopt;
+}
+
+std::optional<ArchiveProblem> Archive::storeOverloads(std::int64_t readingId,
+                                                      const PreparedReading& r) {
+    if (r.overloads.empty()) {
+        return std::nullopt;
+    }
+    SqlRun run(m_db, m_shown);
+    // One statement for all the records of a dump: a round trip to a server per record would
+    // make a big import wait on the network.
+    auto found = m_insertOverloads.find(r.overloads.size());
+    if (found == m_insertOverloads.end()) {
+        std::string sql = "INSERT INTO overloads (" + joined(overloadColumns()) + ") VALUES ";
+        for (std::size_t i = 0; i < r.overloads.size(); ++i) {
+            sql += (i == 0 ? "" : ", ") + placeholders(overloadColumns().size());
+        }
+        QSqlQuery query(m_db);
+        if (auto problem = run.prepare(query, sql)) {
+            return problem;
+        }
+        found = m_insertOverloads.emplace(r.overloads.size(), std::move(query)).first;
+    }
+    QSqlQuery& insert = found->second;
+    for (const OverloadRecord& o : r.overloads) {
+        for (const QVariant& value : overloadValues(readingId, o)) {
+            insert.addBindValue(value);
+        }
+    }
+    auto problem = run.exec(insert);
+    insert.finish();
+    return problem;
+}
+
+ArchiveResult<std::vector<CraneSummary>> Archive::cranes() {
+    return craneRows(nullptr);
+}
+
+ArchiveResult<std::vector<CraneSummary>> Archive::query(const FleetQuery& filter) {
+    return craneRows(&filter);
+}
+
+ArchiveResult<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* filter) {
+    // The latest reading of each crane stands for it: the newest as-of date, the latest
+    // stored among equal ones.
+    std::string sql =
+        "SELECT crane_number, recorder_number, readings, as_of, used_percent, state, "
+        "largest_overload, service_life_year FROM (SELECT crane_number, recorder_number, as_of, "
+        "used_percent, state, service_life_year, COUNT(*) OVER crane AS readings, "
+        "MAX(max_overload) OVER crane AS largest_overload, ROW_NUMBER() OVER (PARTITION BY "
+        "crane_number, recorder_number ORDER BY CASE WHEN as_of IS NULL THEN 0 ELSE 1 END DESC, "
+        "as_of DESC, id DESC) AS newest FROM readings WINDOW crane AS (PARTITION BY "
+        "crane_number, recorder_number)) latest WHERE newest = 1";
+    QVariantList bound;
+    if (filter && filter->usedMin) {
+        sql += " AND used_percent >= ?";
+        bound << *filter->usedMin;
+    }
+    if (filter && filter->lifeEndBefore) {
+        sql += " AND 2000 + service_life_year < ?";
+        bound << *filter->lifeEndBefore;
+    }
+    if (filter && filter->asksForOverloads()) {
+        sql += " AND (crane_number, recorder_number) IN (SELECT r.crane_number, "
+               "r.recorder_number FROM overloads o JOIN readings r ON r.id = o.reading_id "
+               "WHERE o.checksum_ok = 1 AND o.occurred_on IS NOT NULL";
+        if (filter->overloadMin) {
+            sql += " AND (o.moment1 >= ? OR o.moment2 >= ?)";
+            bound << *filter->overloadMin << *filter->overloadMin;
+        }
+        if (filter->from) {
+            sql += " AND o.occurred_on >= ?";
+            bound << dateValue(filter->from);
+        }
+        if (filter->to) {
+            sql += " AND o.occurred_on <= ?";
+            bound << dateValue(filter->to);
+        }
+        sql += ")";
+    }
+    sql += " ORDER BY crane_number, recorder_number";
+
+    SqlRun run(m_db, m_shown);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (auto problem = run.prepare(query, sql)) {
+        return *problem;
+    }
+    for (const QVariant& value : bound) {
+        query.addBindValue(value);
+    }
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    std::vector<CraneSummary> cranes;
+    while (query.next()) {
+        CraneSummary c;
+        c.craneNumber = query.value(0).toString().toStdString();
+        c.recorderNumber = query.value(1).toString().toStdString();
+        c.readings = query.value(2).toInt();
+        c.lastAsOf = dateOf(query.value(3));
+        if (!query.value(4).isNull()) {
+            c.usedPercent = query.value(4).toDouble();
+        }
+        c.state = resourceStateFromKey(query.value(5).toString().toStdString());
+        c.maxOverload = query.value(6).toInt();
+        c.serviceLifeEndYear = 2000 + query.value(7).toInt();
+        cranes.push_back(std::move(c));
+    }
+    return cranes;
+}
+
+ArchiveResult<std::vector<StoredReading>> Archive::assessedReadings(QSqlQuery& query) {
+    std::vector<StoredReading> readings;
+    while (query.next()) {
+        readings.push_back(storedReading(query));
+    }
+    for (StoredReading& r : readings) {
+        auto archived = archivedReadings(r.service.craneNumber, r.service.recorderNumber);
+        if (auto* problem = std::get_if<ArchiveProblem>(&archived)) {
+            return *problem;
+        }
+        assessStored(r, std::get<std::vector<ArchivedReading>>(archived));
+    }
+    return readings;
+}
+
+ArchiveResult<std::vector<StoredReading>> Archive::history(std::string_view craneNumber) {
+    SqlRun run(m_db, m_shown);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (auto problem = run.prepare(query, "SELECT " + storedReadingColumns() +
+                                              " FROM readings WHERE crane_number = ? ORDER BY "
+                                              "CASE WHEN as_of IS NULL THEN 0 ELSE 1 END, "
+                                              "as_of, id")) {
+        return *problem;
+    }
+    query.addBindValue(qs(craneNumber));
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    return assessedReadings(query);
+}
+
+ArchiveResult<StoredReading> Archive::reading(std::int64_t id) {
+    SqlRun run(m_db, m_shown);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (auto problem = run.prepare(query, "SELECT " + storedReadingColumns() +
+                                              " FROM readings WHERE id = ?")) {
+        return *problem;
+    }
+    query.addBindValue(QVariant::fromValue<qlonglong>(id));
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    auto readings = assessedReadings(query);
+    if (auto* problem = std::get_if<ArchiveProblem>(&readings)) {
+        return *problem;
+    }
+    auto& found = std::get<std::vector<StoredReading>>(readings);
+    if (found.empty()) {
+        return ArchiveProblem{ArchiveFault::NotFound, "В архиве " + m_shown +
+                                                          " нет чтения с номером " +
+                                                          std::to_string(id) + "."};
+    }
+    return std::move(found.front());
+}
+
+ArchiveResult<std::vector<std::uint8_t>> Archive::dumpBytes(std::int64_t id) {
+    SqlRun run(m_db, m_shown);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (auto problem = run.prepare(query, "SELECT d.sha256, d.size, d.compression, d.data FROM "
+                                          "readings r JOIN dumps d ON d.sha256 = r.sha256 "
+                                          "WHERE r.id = ?")) {
+        return *problem;
+    }
+    query.addBindValue(QVariant::fromValue<qlonglong>(id));
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    if (!query.next()) {
+        return ArchiveProblem{ArchiveFault::NotFound, "В архиве " + m_shown +
+                                                          " нет чтения с номером " +
+                                                          std::to_string(id) + "."};
+    }
+    const std::string sha256 = query.value(0).toString().toStdString();
+    const auto size = static_cast<std::size_t>(query.value(1).toLongLong());
+    const QByteArray data = query.value(3).toByteArray();
+    const ArchiveProblem damaged{ArchiveFault::Damaged,
+                                 "Дамп чтения " + std::to_string(id) + " в архиве " + m_shown +
+                                     " поврежден: его байты не совпадают с SHA-256."};
+    if (query.value(2).toString() != QLatin1String("zlib") || size > kLargestDumpFile) {
+        return damaged;
+    }
+    auto bytes = unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                      static_cast<std::size_t>(data.size())),
+                            size);
+    if (!bytes || sha256Hex(*bytes) != sha256) {
+        return damaged;
+    }
+    return std::move(*bytes);
+}
+
+ArchiveResult<std::vector<ArchivedReading>>
+Archive::archivedReadings(std::string_view craneNumber, std::string_view recorderNumber) {
+    SqlRun run(m_db, m_shown);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (auto problem = run.prepare(query, "SELECT as_of, char_number_1 FROM readings WHERE "
+                                          "crane_number = ? AND recorder_number = ? AND as_of "
+                                          "IS NOT NULL AND char_number_1 IS NOT NULL")) {
+        return *problem;
+    }
+    query.addBindValue(qs(craneNumber));
+    query.addBindValue(qs(recorderNumber));
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    std::vector<ArchivedReading> readings;
+    while (query.next()) {
+        if (const auto asOf = dateOf(query.value(0))) {
+            readings.push_back({*asOf, static_cast<float>(query.value(1).toDouble())});
+        }
+    }
+    return readings;
+}
+
+} // namespace valta9::archive

@@ -1,0 +1,93 @@
+#include "archive/prepared_reading.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "archive/dump_packing.h"
+#include "files/path_text.h"
+#include "files/read_file.h"
+#include "image/as_of_date.h"
+#include "readings/reading_assessment.h"
+
+namespace valta9::archive {
+
+namespace {
+
+int severity(ResourceState state) {
+    switch (state) {
+    case ResourceState::Normal:
+        return 1;
+    case ResourceState::NearLimit:
+        return 2;
+    case ResourceState::Exhausted:
+        return 3;
+    case ResourceState::Unknown:
+        break;
+    }
+    return 0;
+}
+
+PreparedReading refused(std::string fileName, std::string why) {
+    PreparedReading r;
+    r.fileName = std::move(fileName);
+    r.refusal = std::move(why);
+    return r;
+}
+
+} // namespace
+
+PreparedReading prepareReading(std::span<const std::uint8_t> file, std::string fileName) {
+    if (file.size() > kLargestDumpFile) {
+        return refused(std::move(fileName), "файл больше " + std::to_string(kLargestDumpFile) +
+                                                " байт и не является дампом РП");
+    }
+    // Decoded on the heap: the frame ring alone is some hundred kilobytes.
+    auto image = std::make_unique<LoadedImage>();
+    const OpenReport report = OpenDumpBytes(file, file.size(), fileName, *image);
+    if (!report.opened()) {
+        return refused(std::move(fileName), report.error);
+    }
+    auto packed = packDump(file);
+    if (!packed) {
+        return refused(std::move(fileName), "не хватило памяти для сжатия дампа");
+    }
+
+    PreparedReading r;
+    r.fileName = std::move(fileName);
+    r.sha256 = sha256Hex(file);
+    r.size = file.size();
+    r.packed = std::move(*packed);
+    r.service = image->service;
+    r.operatorInfo = image->operatorInfo;
+    r.asOf = asOfDate(image->frames);
+    r.assessment = assessReading(*image);
+    for (const OverloadRecord& o : image->overloads) {
+        if (o.empty()) {
+            continue;
+        }
+        r.overloads.push_back(o);
+        if (o.checksumOk) {
+            r.maxOverload = std::max({r.maxOverload, o.moment1, o.moment2});
+        }
+    }
+    for (const WinchResource& w : r.assessment.winches) {
+        if (w.usedPercent && (!r.usedPercent || *w.usedPercent > *r.usedPercent)) {
+            r.usedPercent = w.usedPercent;
+        }
+        if (severity(w.state) > severity(r.state)) {
+            r.state = w.state;
+        }
+    }
+    return r;
+}
+
+PreparedReading prepareReadingFile(const std::filesystem::path& path) {
+    auto read = files::readRegularFile(path, kLargestDumpFile + 1);
+    if (const auto* problem = std::get_if<files::FileProblem>(&read)) {
+        return refused(pathText(path), problem->message("прочитать"));
+    }
+    const files::FileContents& contents = std::get<files::FileContents>(read);
+    return prepareReading(contents.bytes, pathText(path));
+}
+
+} // namespace valta9::archive
