@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <thread>
 
+#include "archive/record_dump.h"
 #include "archive_fixture.h"
 #include "dump_builder.h"
 #include "image/as_of_date.h"
@@ -233,6 +235,35 @@ TEST_P(ArchiveContract, RefusesDamagedDumpDataAndANewerSchema) {
     const auto newer = archive::Archive::open(std::get<archive::ArchiveLocation>(location));
     ASSERT_TRUE(std::holds_alternative<ArchiveProblem>(newer));
     EXPECT_EQ(std::get<ArchiveProblem>(newer).fault, ArchiveFault::NewerSchema);
+}
+
+TEST_P(ArchiveContract, RecordsFromWorkerThreadsEachOnItsOwnConnection) {
+    const auto location =
+        std::get<archive::ArchiveLocation>(archive::parseArchiveLocation(locationText()));
+    {
+        auto archive = openArchive(); // the schema is there before the threads race for it
+        ASSERT_TRUE(archive);
+    }
+    std::vector<std::vector<std::uint8_t>> dumps;
+    for (int k = 0; k < 4; ++k) {
+        dumps.push_back(sample::generateCraneReading(5, k).bytes);
+    }
+    std::vector<archive::ArchiveResult<archive::AddOutcome>> results(
+        dumps.size(), ArchiveProblem{ArchiveFault::Failed, "not run"});
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < dumps.size(); ++i) {
+        workers.emplace_back([&, i] {
+            results[i] = archive::recordDump(location, dumps[i], "r" + std::to_string(i) + ".drn");
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const auto& result : results) {
+        EXPECT_EQ(take(result).status, AddStatus::Added);
+    }
+    auto archive = openArchive();
+    EXPECT_EQ(take(archive->history("00010005")).size(), dumps.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveContract,
