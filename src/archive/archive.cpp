@@ -258,27 +258,42 @@ std::optional<ArchiveProblem> Archive::storeBatch(std::vector<PreparedReading*>&
     if (batch.empty()) {
         return std::nullopt;
     }
-    // Rows are written in the order of their SHA-256, so that two programs storing the same
-    // dumps lock them in the same order and never wait for each other in a circle.
-    std::vector<std::size_t> order(batch.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return batch[a]->sha256 < batch[b]->sha256; });
-
     SqlRun run(m_db, m_shown);
     if (auto problem = run.exec(dialectOf(m_location.engine).beginWrite)) {
         return problem;
     }
     Transaction transaction(run);
+
+    // The dumps go in by the order of their SHA-256, so that two programs storing the same
+    // dumps lock them in the same order and never wait for each other in a circle. A dump
+    // another program is storing makes this one wait until that one commits, and then counts
+    // as already there. Readings follow in the order given, so that their ids do too: nothing
+    // else can write a reading of a dump whose row this transaction holds.
+    std::vector<std::size_t> order(batch.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return batch[a]->sha256 < batch[b]->sha256;
+    });
+    std::vector<bool> stored(batch.size());
+    for (std::size_t i : order) {
+        auto inserted = storeDump(*batch[i]);
+        if (auto* problem = std::get_if<ArchiveProblem>(&inserted)) {
+            return *problem;
+        }
+        stored[i] = std::get<bool>(inserted);
+    }
     const std::string addedAt = utcNow();
     std::vector<AddOutcome> staged(batch.size());
-    for (std::size_t i : order) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
         staged[i].fileName = outcomes[i]->fileName;
-        if (auto problem = storeOne(*batch[i], staged[i], addedAt)) {
-            return problem;
+        auto id = stored[i] ? storeReading(*batch[i], addedAt) : existingReading(*batch[i]);
+        if (auto* problem = std::get_if<ArchiveProblem>(&id)) {
+            return *problem;
         }
+        staged[i].status = stored[i] ? AddStatus::Added : AddStatus::Already;
+        staged[i].id = std::get<std::int64_t>(id);
     }
     if (auto problem = transaction.commit()) {
         return problem;
@@ -289,8 +304,7 @@ std::optional<ArchiveProblem> Archive::storeBatch(std::vector<PreparedReading*>&
     return std::nullopt;
 }
 
-std::optional<ArchiveProblem> Archive::storeOne(PreparedReading& r, AddOutcome& outcome,
-                                                const std::string& addedAt) {
+ArchiveResult<bool> Archive::storeDump(const PreparedReading& r) {
     SqlRun run(m_db, m_shown);
     if (!m_insertDump) {
         m_insertDump = std::make_unique<QSqlQuery>(m_db);
@@ -299,7 +313,7 @@ std::optional<ArchiveProblem> Archive::storeOne(PreparedReading& r, AddOutcome& 
                                            "VALUES (?, ?, 'zlib', ?) ON CONFLICT (sha256) DO "
                                            "NOTHING RETURNING sha256")) {
             m_insertDump.reset();
-            return problem;
+            return *problem;
         }
     }
     QSqlQuery& dump = *m_insertDump;
@@ -308,25 +322,33 @@ std::optional<ArchiveProblem> Archive::storeOne(PreparedReading& r, AddOutcome& 
     dump.addBindValue(QByteArray(reinterpret_cast<const char*>(r.packed.data()),
                                  static_cast<qsizetype>(r.packed.size())));
     if (auto problem = run.exec(dump)) {
-        return problem;
+        return *problem;
     }
     const bool stored = dump.next();
     dump.finish();
+    return stored;
+}
 
-    if (!stored) {
-        QSqlQuery existing(m_db);
-        if (auto problem = run.prepare(existing, "SELECT id FROM readings WHERE sha256 = ?")) {
-            return problem;
-        }
-        existing.addBindValue(qs(r.sha256));
-        if (auto problem = run.exec(existing)) {
-            return problem;
-        }
-        outcome.status = AddStatus::Already;
-        outcome.id = existing.next() ? existing.value(0).toLongLong() : 0;
-        return std::nullopt;
+ArchiveResult<std::int64_t> Archive::existingReading(const PreparedReading& r) {
+    SqlRun run(m_db, m_shown);
+    QSqlQuery existing(m_db);
+    if (auto problem = run.prepare(existing, "SELECT id FROM readings WHERE sha256 = ?")) {
+        return *problem;
     }
+    existing.addBindValue(qs(r.sha256));
+    if (auto problem = run.exec(existing)) {
+        return *problem;
+    }
+    if (!existing.next()) {
+        return ArchiveProblem{ArchiveFault::Damaged, "В архиве " + m_shown + " есть дамп " +
+                                                         r.sha256 + " без его чтения."};
+    }
+    return static_cast<std::int64_t>(existing.value(0).toLongLong());
+}
 
+ArchiveResult<std::int64_t> Archive::storeReading(const PreparedReading& r,
+                                                  const std::string& addedAt) {
+    SqlRun run(m_db, m_shown);
     const ColumnValues values = readingColumnValues(r, addedAt);
     if (!m_insertReading) {
         std::vector<std::string> names;
@@ -338,7 +360,7 @@ std::optional<ArchiveProblem> Archive::storeOne(PreparedReading& r, AddOutcome& 
                                        "INSERT INTO readings (" + joined(names) + ") VALUES " +
                                            placeholders(names.size()) + " RETURNING id")) {
             m_insertReading.reset();
-            return problem;
+            return *problem;
         }
     }
     QSqlQuery& reading = *m_insertReading;
@@ -346,7 +368,7 @@ std::optional<ArchiveProblem> Archive::storeOne(PreparedReading& r, AddOutcome& 
         reading.addBindValue(value);
     }
     if (auto problem = run.exec(reading)) {
-        return problem;
+        return *problem;
     }
     if (!reading.next()) {
         return run.failure(reading);
@@ -354,11 +376,9 @@ std::optional<ArchiveProblem> Archive::storeOne(PreparedReading& r, AddOutcome& 
     const std::int64_t id = reading.value(0).toLongLong();
     reading.finish();
     if (auto problem = storeOverloads(id, r)) {
-        return problem;
+        return *problem;
     }
-    outcome.status = AddStatus::Added;
-    outcome.id = id;
-    return std::nullopt;
+    return id;
 }
 
 std::optional<ArchiveProblem> Archive::storeOverloads(std::int64_t readingId,

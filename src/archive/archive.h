@@ -74,8 +74,11 @@ private:
     [[nodiscard]] std::optional<ArchiveProblem> connect();
     [[nodiscard]] std::optional<ArchiveProblem> storeBatch(std::vector<PreparedReading*>& batch,
                                                            std::vector<AddOutcome*>& outcomes);
-    [[nodiscard]] std::optional<ArchiveProblem>
-    storeOne(PreparedReading& reading, AddOutcome& outcome, const std::string& addedAt);
+    // Whether the dump's row is new; false when it is there already.
+    [[nodiscard]] ArchiveResult<bool> storeDump(const PreparedReading& reading);
+    [[nodiscard]] ArchiveResult<std::int64_t> storeReading(const PreparedReading& reading,
+                                                           const std::string& addedAt);
+    [[nodiscard]] ArchiveResult<std::int64_t> existingReading(const PreparedReading& reading);
     [[nodiscard]] std::optional<ArchiveProblem> storeOverloads(std::int64_t readingId,
                                                                const PreparedReading& reading);
     [[nodiscard]] ArchiveResult<std::vector<CraneSummary>> craneRows(const FleetQuery* filter);
