@@ -266,6 +266,57 @@ TEST_P(ArchiveContract, RecordsFromWorkerThreadsEachOnItsOwnConnection) {
     EXPECT_EQ(take(archive->history("00010005")).size(), dumps.size());
 }
 
+// Two engineers add readings of one crane to the same archive at once, each with a batch that
+// overlaps the other's: nothing is lost and every dump is stored once.
+TEST_P(ArchiveContract, TwoProgramsAddingReadingsOfOneCraneAtOnceLoseNothing) {
+    {
+        auto archive = openArchive(); // an archive the service organisation set up
+        ASSERT_TRUE(archive);
+    }
+    constexpr int kReadings = 12;
+    std::vector<std::filesystem::path> files;
+    int overloads = 0;
+    for (int k = 0; k < kReadings; ++k) {
+        const auto bytes = sample::generateCraneReading(9, k).bytes;
+        const LoadedImage image = decoded(bytes);
+        overloads +=
+            static_cast<int>(std::count_if(image.overloads.begin(), image.overloads.end(),
+                                           [](const OverloadRecord& o) { return !o.empty(); }));
+        files.push_back(writeFile("crane9-" + std::to_string(k) + ".drn", bytes));
+    }
+    const auto start = [&](int first, int last, bool reversed) {
+        QStringList args{QStringLiteral("archive"), QStringLiteral("add")};
+        for (int k = first; k <= last; ++k) {
+            args << QString::fromStdString(
+                files[static_cast<std::size_t>(reversed ? last + first - k : k)].string());
+        }
+        args << QStringLiteral("--archive") << QString::fromStdString(locationText())
+             << QStringLiteral("--json");
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(VALTA9_CLI_PATH), args);
+        return process;
+    };
+    // The second takes the shared readings in the opposite order.
+    auto first = start(0, 8, false);
+    auto second = start(3, kReadings - 1, true);
+    int added = 0;
+    int already = 0;
+    for (QProcess* p : {first.get(), second.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000)) << "bounded: a hang fails the test";
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const auto j = nlohmann::json::parse(p->readAllStandardOutput().toStdString());
+        added += j["added"].get<int>();
+        already += j["already"].get<int>();
+        EXPECT_TRUE(j["refused"].empty()) << j.dump();
+    }
+    EXPECT_EQ(added, kReadings);
+    EXPECT_EQ(already, 6);
+    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM dumps").toInt(), kReadings);
+    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM readings").toInt(), kReadings);
+    EXPECT_EQ(rawQuery("SELECT COUNT(DISTINCT sha256) FROM readings").toInt(), kReadings);
+    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM overloads").toInt(), overloads);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveContract,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName);
 
