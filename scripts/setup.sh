@@ -10,7 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
     qt6-translations-l10n
-    libqt6sql6-sqlite libqt6sql6-psql postgresql libxlsxwriter-dev libssl-dev zlib1g-dev
+    libqt6sql6-sqlite libqt6sql6-psql postgresql libxlsxwriter-dev libssl-dev libzstd-dev zlib1g-dev
     fonts-liberation poppler-utils xvfb xauth
 )
 

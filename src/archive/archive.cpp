@@ -8,7 +8,10 @@
 #include <atomic>
 #include <ctime>
 #include <future>
+#include <map>
+#include <set>
 #include <thread>
+#include <tuple>
 
 #include "archive/dump_packing.h"
 #include "archive/prepared_reading.h"
@@ -26,6 +29,7 @@ namespace {
 constexpr int kBusyTimeoutMilliseconds = 10000;
 // Dumps stored in one transaction by addFiles, and prepared ahead while it runs.
 constexpr std::size_t kBatch = 64;
+constexpr std::size_t kOverloadsPerStatement = 100;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -286,6 +290,7 @@ std::optional<ArchiveProblem> Archive::storeBatch(std::vector<PreparedReading*>&
     }
     const std::string addedAt = utcNow();
     std::vector<AddOutcome> staged(batch.size());
+    std::vector<std::pair<const PreparedReading*, std::int64_t>> added;
     for (std::size_t i = 0; i < batch.size(); ++i) {
         staged[i].fileName = outcomes[i]->fileName;
         auto id = stored[i] ? storeReading(*batch[i], addedAt) : existingReading(*batch[i]);
@@ -294,6 +299,12 @@ std::optional<ArchiveProblem> Archive::storeBatch(std::vector<PreparedReading*>&
         }
         staged[i].status = stored[i] ? AddStatus::Added : AddStatus::Already;
         staged[i].id = std::get<std::int64_t>(id);
+        if (stored[i]) {
+            added.emplace_back(batch[i], staged[i].id);
+        }
+    }
+    if (auto problem = storeOverloads(added)) {
+        return problem;
     }
     if (auto problem = transaction.commit()) {
         return problem;
@@ -310,7 +321,7 @@ ArchiveResult<bool> Archive::storeDump(const PreparedReading& r) {
         m_insertDump = std::make_unique<QSqlQuery>(m_db);
         if (auto problem =
                 run.prepare(*m_insertDump, "INSERT INTO dumps (sha256, size, compression, data) "
-                                           "VALUES (?, ?, 'zlib', ?) ON CONFLICT (sha256) DO "
+                                           "VALUES (?, ?, ?, ?) ON CONFLICT (sha256) DO "
                                            "NOTHING RETURNING sha256")) {
             m_insertDump.reset();
             return *problem;
@@ -319,6 +330,7 @@ ArchiveResult<bool> Archive::storeDump(const PreparedReading& r) {
     QSqlQuery& dump = *m_insertDump;
     dump.addBindValue(qs(r.sha256));
     dump.addBindValue(QVariant::fromValue<qlonglong>(static_cast<qlonglong>(r.size)));
+    dump.addBindValue(QLatin1String(kPacking));
     dump.addBindValue(QByteArray(reinterpret_cast<const char*>(r.packed.data()),
                                  static_cast<qsizetype>(r.packed.size())));
     if (auto problem = run.exec(dump)) {
@@ -375,41 +387,103 @@ ArchiveResult<std::int64_t> Archive::storeReading(const PreparedReading& r,
     }
     const std::int64_t id = reading.value(0).toLongLong();
     reading.finish();
-    if (auto problem = storeOverloads(id, r)) {
-        return *problem;
-    }
     return id;
 }
 
-std::optional<ArchiveProblem> Archive::storeOverloads(std::int64_t readingId,
-                                                      const PreparedReading& r) {
-    if (r.overloads.empty()) {
-        return std::nullopt;
-    }
+std::optional<ArchiveProblem> Archive::storeOverloads(
+    const std::vector<std::pair<const PreparedReading*, std::int64_t>>& readings) {
+    using Crane = std::pair<std::string, std::string>;
+    using Key = std::tuple<std::string, std::string, std::string, std::string, int, int>;
+    const auto keyOf = [](const PreparedReading& r, const OverloadRecord& o) {
+        return Key{
+            r.service.craneNumber, r.service.recorderNumber, o.date, o.time, o.moment1, o.moment2};
+    };
     SqlRun run(m_db, m_shown);
-    // One statement for all the records of a dump: a round trip to a server per record would
-    // make a big import wait on the network.
-    auto found = m_insertOverloads.find(r.overloads.size());
-    if (found == m_insertOverloads.end()) {
-        std::string sql = "INSERT INTO overloads (" + joined(overloadColumns()) + ") VALUES ";
-        for (std::size_t i = 0; i < r.overloads.size(); ++i) {
-            sql += (i == 0 ? "" : ", ") + placeholders(overloadColumns().size());
-        }
-        QSqlQuery query(m_db);
-        if (auto problem = run.prepare(query, sql)) {
+
+    // Most records of a reading are in the crane's earlier readings too, as the ring keeps the
+    // last hundred: only those the archive lacks are sent.
+    std::set<Crane> cranes;
+    for (const auto& [reading, id] : readings) {
+        cranes.emplace(reading->service.craneNumber, reading->service.recorderNumber);
+    }
+    std::set<Key> known;
+    QSqlQuery existing(m_db);
+    existing.setForwardOnly(true);
+    if (!cranes.empty()) {
+        if (auto problem = run.prepare(existing, "SELECT date, time, moment1, moment2 FROM "
+                                                 "overloads WHERE crane_number = ? AND "
+                                                 "recorder_number = ?")) {
             return problem;
         }
-        found = m_insertOverloads.emplace(r.overloads.size(), std::move(query)).first;
     }
-    QSqlQuery& insert = found->second;
-    for (const OverloadRecord& o : r.overloads) {
-        for (const QVariant& value : overloadValues(readingId, o)) {
-            insert.addBindValue(value);
+    for (const auto& [crane, recorder] : cranes) {
+        existing.addBindValue(qs(crane));
+        existing.addBindValue(qs(recorder));
+        if (auto problem = run.exec(existing)) {
+            return problem;
+        }
+        while (existing.next()) {
+            known.emplace(crane, recorder, existing.value(0).toString().toStdString(),
+                          existing.value(1).toString().toStdString(), existing.value(2).toInt(),
+                          existing.value(3).toInt());
+        }
+        existing.finish();
+    }
+    // In the order of their keys, so that two programs lock them in the same order.
+    std::map<Key, std::pair<const OverloadRecord*, const PreparedReading*>> fresh;
+    std::map<const PreparedReading*, std::int64_t> ids;
+    for (const auto& [reading, id] : readings) {
+        ids[reading] = id;
+        for (const OverloadRecord& o : reading->overloads) {
+            const Key key = keyOf(*reading, o);
+            if (known.count(key) == 0) {
+                fresh.emplace(key, std::pair{&o, reading});
+            }
         }
     }
-    auto problem = run.exec(insert);
-    insert.finish();
-    return problem;
+
+    // Many rows a statement: a round trip to a server per record would make a big import
+    // wait on the network.
+    std::vector<QVariant> values;
+    std::size_t rows = 0;
+    const auto flush = [&]() -> std::optional<ArchiveProblem> {
+        if (rows == 0) {
+            return std::nullopt;
+        }
+        auto found = m_insertOverloads.find(rows);
+        if (found == m_insertOverloads.end()) {
+            std::string sql = "INSERT INTO overloads (" + joined(overloadColumns()) + ") VALUES ";
+            for (std::size_t i = 0; i < rows; ++i) {
+                sql += (i == 0 ? "" : ", ") + placeholders(overloadColumns().size());
+            }
+            sql += " ON CONFLICT DO NOTHING";
+            QSqlQuery query(m_db);
+            if (auto problem = run.prepare(query, sql)) {
+                return problem;
+            }
+            found = m_insertOverloads.emplace(rows, std::move(query)).first;
+        }
+        QSqlQuery& insert = found->second;
+        for (const QVariant& value : values) {
+            insert.addBindValue(value);
+        }
+        auto problem = run.exec(insert);
+        insert.finish();
+        values.clear();
+        rows = 0;
+        return problem;
+    };
+    for (const auto& [key, event] : fresh) {
+        const auto& [record, reading] = event;
+        const auto row = overloadValues(reading->service, *record, ids[reading]);
+        values.insert(values.end(), row.begin(), row.end());
+        if (++rows == kOverloadsPerStatement) {
+            if (auto problem = flush()) {
+                return problem;
+            }
+        }
+    }
+    return flush();
 }
 
 ArchiveResult<std::vector<CraneSummary>> Archive::cranes() {
@@ -424,14 +498,35 @@ ArchiveResult<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* fi
     // The latest reading of each crane stands for it: the newest as-of date, the latest
     // stored among equal ones.
     std::string sql =
-        "SELECT crane_number, recorder_number, readings, as_of, used_percent, state, "
-        "largest_overload, service_life_year FROM (SELECT crane_number, recorder_number, as_of, "
-        "used_percent, state, service_life_year, COUNT(*) OVER crane AS readings, "
+        "SELECT latest.crane_number, latest.recorder_number, readings, as_of, used_percent, "
+        "state, largest_overload, service_life_year FROM (SELECT crane_number, recorder_number, "
+        "as_of, used_percent, state, service_life_year, COUNT(*) OVER crane AS readings, "
         "MAX(max_overload) OVER crane AS largest_overload, ROW_NUMBER() OVER (PARTITION BY "
         "crane_number, recorder_number ORDER BY CASE WHEN as_of IS NULL THEN 0 ELSE 1 END DESC, "
         "as_of DESC, id DESC) AS newest FROM readings WINDOW crane AS (PARTITION BY "
-        "crane_number, recorder_number)) latest WHERE newest = 1";
+        "crane_number, recorder_number)) latest";
     QVariantList bound;
+    if (filter && filter->asksForOverloads()) {
+        // The cranes with such an overload, found once from the overloads alone and joined,
+        // rather than asked for crane by crane.
+        sql += " JOIN (SELECT DISTINCT crane_number, recorder_number FROM overloads WHERE "
+               "occurred_on IS NOT NULL";
+        if (filter->overloadMin) {
+            sql += " AND (moment1 >= ? OR moment2 >= ?)";
+            bound << *filter->overloadMin << *filter->overloadMin;
+        }
+        if (filter->from) {
+            sql += " AND occurred_on >= ?";
+            bound << dateValue(filter->from);
+        }
+        if (filter->to) {
+            sql += " AND occurred_on <= ?";
+            bound << dateValue(filter->to);
+        }
+        sql += ") hit ON hit.crane_number = latest.crane_number AND hit.recorder_number = "
+               "latest.recorder_number";
+    }
+    sql += " WHERE newest = 1";
     if (filter && filter->usedMin) {
         sql += " AND used_percent >= ?";
         bound << *filter->usedMin;
@@ -440,25 +535,7 @@ ArchiveResult<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* fi
         sql += " AND 2000 + service_life_year < ?";
         bound << *filter->lifeEndBefore;
     }
-    if (filter && filter->asksForOverloads()) {
-        sql += " AND (crane_number, recorder_number) IN (SELECT r.crane_number, "
-               "r.recorder_number FROM overloads o JOIN readings r ON r.id = o.reading_id "
-               "WHERE o.checksum_ok = 1 AND o.occurred_on IS NOT NULL";
-        if (filter->overloadMin) {
-            sql += " AND (o.moment1 >= ? OR o.moment2 >= ?)";
-            bound << *filter->overloadMin << *filter->overloadMin;
-        }
-        if (filter->from) {
-            sql += " AND o.occurred_on >= ?";
-            bound << dateValue(filter->from);
-        }
-        if (filter->to) {
-            sql += " AND o.occurred_on <= ?";
-            bound << dateValue(filter->to);
-        }
-        sql += ")";
-    }
-    sql += " ORDER BY crane_number, recorder_number";
+    sql += " ORDER BY latest.crane_number, latest.recorder_number";
 
     SqlRun run(m_db, m_shown);
     QSqlQuery query(m_db);
@@ -571,7 +648,7 @@ ArchiveResult<std::vector<std::uint8_t>> Archive::dumpBytes(std::int64_t id) {
     const ArchiveProblem damaged{ArchiveFault::Damaged,
                                  "Дамп чтения " + std::to_string(id) + " в архиве " + m_shown +
                                      " поврежден: его байты не совпадают с SHA-256."};
-    if (query.value(2).toString() != QLatin1String("zlib") || size > kLargestDumpFile) {
+    if (query.value(2).toString() != QLatin1String(kPacking) || size > kLargestDumpFile) {
         return damaged;
     }
     auto bytes = unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),

@@ -79,8 +79,9 @@ private:
     [[nodiscard]] ArchiveResult<std::int64_t> storeReading(const PreparedReading& reading,
                                                            const std::string& addedAt);
     [[nodiscard]] ArchiveResult<std::int64_t> existingReading(const PreparedReading& reading);
-    [[nodiscard]] std::optional<ArchiveProblem> storeOverloads(std::int64_t readingId,
-                                                               const PreparedReading& reading);
+    // The overload events of the readings just stored (with their ids) that the archive lacks.
+    [[nodiscard]] std::optional<ArchiveProblem>
+    storeOverloads(const std::vector<std::pair<const PreparedReading*, std::int64_t>>& readings);
     [[nodiscard]] ArchiveResult<std::vector<CraneSummary>> craneRows(const FleetQuery* filter);
     [[nodiscard]] ArchiveResult<std::vector<StoredReading>> assessedReadings(QSqlQuery& query);
 

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <openssl/evp.h>
-#include <zlib.h>
+#include <zstd.h>
 
 namespace valta9::archive {
 
@@ -21,10 +21,10 @@ std::string sha256Hex(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> packDump(std::span<const std::uint8_t> bytes) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    std::vector<std::uint8_t> packed(size);
-    if (compress2(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 1) !=
-        Z_OK) {
+    std::vector<std::uint8_t> packed(ZSTD_compressBound(bytes.size()));
+    const std::size_t size = ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(),
+                                           ZSTD_CLEVEL_DEFAULT);
+    if (ZSTD_isError(size) != 0) {
         return std::nullopt;
     }
     packed.resize(size);
@@ -33,11 +33,12 @@ std::optional<std::vector<std::uint8_t>> packDump(std::span<const std::uint8_t> 
 
 std::optional<std::vector<std::uint8_t>> unpackDump(std::span<const std::uint8_t> packed,
                                                     std::size_t size) {
+    if (ZSTD_getFrameContentSize(packed.data(), packed.size()) != size) {
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes(size);
-    uLongf unpacked = static_cast<uLongf>(size);
-    const int status =
-        uncompress(bytes.data(), &unpacked, packed.data(), static_cast<uLong>(packed.size()));
-    if (status != Z_OK || unpacked != size) {
+    const std::size_t unpacked = ZSTD_decompress(bytes.data(), size, packed.data(), packed.size());
+    if (ZSTD_isError(unpacked) != 0 || unpacked != size) {
         return std::nullopt;
     }
     return bytes;

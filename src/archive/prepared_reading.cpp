@@ -62,11 +62,8 @@ PreparedReading prepareReading(std::span<const std::uint8_t> file, std::string f
     r.asOf = asOfDate(image->frames);
     r.assessment = assessReading(*image);
     for (const OverloadRecord& o : image->overloads) {
-        if (o.empty()) {
-            continue;
-        }
-        r.overloads.push_back(o);
-        if (o.checksumOk) {
+        if (!o.empty() && o.checksumOk) {
+            r.overloads.push_back(o);
             r.maxOverload = std::max({r.maxOverload, o.moment1, o.moment2});
         }
     }

@@ -25,9 +25,11 @@ struct PreparedReading {
     std::optional<Date> asOf;
     // Without the archive: the shares, states and groups, which depend on the dump alone.
     ResourceAssessment assessment;
-    std::vector<OverloadRecord> overloads; // the records that are not empty, in ring order
-    int maxOverload = 0;                   // the largest sound moment of either winch, percent
-    std::optional<double> usedPercent;     // the larger share of the two winches
+    // The sound records that are not empty, in ring order: a record whose checksum failed holds
+    // nothing to go by, and stays readable in the dump itself.
+    std::vector<OverloadRecord> overloads;
+    int maxOverload = 0;                          // the largest moment of either winch, percent
+    std::optional<double> usedPercent;            // the larger share of the two winches
     ResourceState state = ResourceState::Unknown; // the worse state of the two winches
 };
 

@@ -130,26 +130,23 @@ ColumnValues readingColumnValues(const PreparedReading& r, const std::string& ad
 
 const std::vector<std::string>& overloadColumns() {
     static const std::vector<std::string> kColumns{
-        "reading_id", "number", "moment1",     "moment2", "load1_t",    "load2_t",
-        "date",       "time",   "occurred_on", "mark",    "checksum_ok"};
+        "crane_number", "recorder_number", "date",    "time",        "moment1",
+        "moment2",      "load1_t",         "load2_t", "occurred_on", "reading_id"};
     return kColumns;
 }
 
-std::vector<QVariant> overloadValues(std::int64_t readingId, const OverloadRecord& o) {
-    // Only a sound record with a real date can answer a question about dates.
-    const std::optional<Date> occurred =
-        o.checksumOk ? parseRecorderDate(o.date) : std::optional<Date>();
-    return {QVariant::fromValue<qlonglong>(readingId),
-            o.number,
+std::vector<QVariant> overloadValues(const ServiceValues& service, const OverloadRecord& o,
+                                     std::int64_t readingId) {
+    return {text(service.craneNumber),
+            text(service.recorderNumber),
+            text(o.date),
+            text(o.time),
             o.moment1,
             o.moment2,
             number(o.load1),
             number(o.load2),
-            text(o.date),
-            text(o.time),
-            dateValue(occurred),
-            o.mark,
-            o.checksumOk ? 1 : 0};
+            dateValue(parseRecorderDate(o.date)),
+            QVariant::fromValue<qlonglong>(readingId)};
 }
 
 std::string storedReadingColumns() {

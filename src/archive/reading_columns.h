@@ -18,8 +18,10 @@ using ColumnValues = std::vector<std::pair<std::string, QVariant>>;
 [[nodiscard]] ColumnValues readingColumnValues(const PreparedReading& reading,
                                                const std::string& addedAt);
 
-// The columns of one overload record, the reading's id first.
-[[nodiscard]] std::vector<QVariant> overloadValues(std::int64_t readingId, const OverloadRecord& o);
+// The columns of one overload event of a crane: its key (crane and recorder number, date, time,
+// both moments) first, then the loads, the ISO date and the reading that first brought it.
+[[nodiscard]] std::vector<QVariant> overloadValues(const ServiceValues& service,
+                                                   const OverloadRecord& o, std::int64_t readingId);
 [[nodiscard]] const std::vector<std::string>& overloadColumns();
 
 // What storedReading() reads, for "SELECT <this> FROM readings".

@@ -93,19 +93,20 @@ std::vector<Migration> migrations() {
              ")",
              readingsTable(),
              "CREATE INDEX readings_crane ON readings (crane_number, recorder_number)",
+             // An overload is the crane's event, kept once however many readings carry it
+             // in their ring: a reading's own records stay in its dump.
              "CREATE TABLE overloads (\n"
-             "    reading_id BIGINT NOT NULL REFERENCES readings (id),\n"
-             "    number INTEGER NOT NULL,\n"
+             "    crane_number VARCHAR(16) NOT NULL,\n"
+             "    recorder_number VARCHAR(16) NOT NULL,\n"
+             "    date VARCHAR(8) NOT NULL,\n"
+             "    time VARCHAR(8) NOT NULL,\n"
              "    moment1 INTEGER NOT NULL,\n"
              "    moment2 INTEGER NOT NULL,\n"
              "    load1_t DOUBLE PRECISION,\n"
              "    load2_t DOUBLE PRECISION,\n"
-             "    date VARCHAR(8) NOT NULL,\n"
-             "    time VARCHAR(8) NOT NULL,\n"
              "    occurred_on VARCHAR(10),\n"
-             "    mark INTEGER NOT NULL,\n"
-             "    checksum_ok INTEGER NOT NULL,\n"
-             "    PRIMARY KEY (reading_id, number)\n"
+             "    reading_id BIGINT NOT NULL REFERENCES readings (id),\n"
+             "    PRIMARY KEY (crane_number, recorder_number, date, time, moment1, moment2)\n"
              ")",
              "CREATE INDEX overloads_occurred ON overloads (occurred_on)",
          }},

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
+#include <tuple>
 
 #include "archive/record_dump.h"
 #include "archive_fixture.h"
@@ -35,6 +37,20 @@ LoadedImage decoded(const std::vector<std::uint8_t>& bytes) {
     LoadedImage image;
     EXPECT_TRUE(OpenDumpBytes(bytes, bytes.size(), "x.drn", image).opened());
     return image;
+}
+
+// The sound overload records of the dumps, each once by date, time and moments.
+std::set<std::tuple<std::string, std::string, int, int>>
+overloadEvents(const std::vector<std::vector<std::uint8_t>>& dumps) {
+    std::set<std::tuple<std::string, std::string, int, int>> events;
+    for (const auto& bytes : dumps) {
+        for (const OverloadRecord& o : decoded(bytes).overloads) {
+            if (!o.empty() && o.checksumOk) {
+                events.emplace(o.date, o.time, o.moment1, o.moment2);
+            }
+        }
+    }
+    return events;
 }
 
 // A crane of group A1 (8000) whose winch 1 has used 9000 cycles, with one overload of 130 %
@@ -124,11 +140,9 @@ TEST_P(ArchiveContract, KeepsEveryDecodedValueAndRatesByTheEarliestReading) {
     EXPECT_NEAR(*r2.assessment.ratePerYear,
                 (double(newest.service.charNumber1) - oldest.service.charNumber1) / days * 365.25,
                 1e-6);
-    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM overloads WHERE reading_id = ?",
-                       {QVariant::fromValue<qlonglong>(r2.id)})
-                  .toInt(),
-              static_cast<int>(std::count_if(newest.overloads.begin(), newest.overloads.end(),
-                                             [](const OverloadRecord& o) { return !o.empty(); })));
+    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM overloads WHERE crane_number = '00010007'").toInt(),
+              static_cast<int>(overloadEvents(dumps).size()))
+        << "each overload once, however many readings carry it";
 
     const auto byId = take(archive->reading(r2.id));
     EXPECT_EQ(byId.sha256, r2.sha256);
@@ -275,14 +289,10 @@ TEST_P(ArchiveContract, TwoProgramsAddingReadingsOfOneCraneAtOnceLoseNothing) {
     }
     constexpr int kReadings = 12;
     std::vector<std::filesystem::path> files;
-    int overloads = 0;
+    std::vector<std::vector<std::uint8_t>> dumps;
     for (int k = 0; k < kReadings; ++k) {
-        const auto bytes = sample::generateCraneReading(9, k).bytes;
-        const LoadedImage image = decoded(bytes);
-        overloads +=
-            static_cast<int>(std::count_if(image.overloads.begin(), image.overloads.end(),
-                                           [](const OverloadRecord& o) { return !o.empty(); }));
-        files.push_back(writeFile("crane9-" + std::to_string(k) + ".drn", bytes));
+        dumps.push_back(sample::generateCraneReading(9, k).bytes);
+        files.push_back(writeFile("crane9-" + std::to_string(k) + ".drn", dumps.back()));
     }
     const auto start = [&](int first, int last, bool reversed) {
         QStringList args{QStringLiteral("archive"), QStringLiteral("add")};
@@ -314,7 +324,8 @@ TEST_P(ArchiveContract, TwoProgramsAddingReadingsOfOneCraneAtOnceLoseNothing) {
     EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM dumps").toInt(), kReadings);
     EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM readings").toInt(), kReadings);
     EXPECT_EQ(rawQuery("SELECT COUNT(DISTINCT sha256) FROM readings").toInt(), kReadings);
-    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM overloads").toInt(), overloads);
+    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM overloads").toInt(),
+              static_cast<int>(overloadEvents(dumps).size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveContract,

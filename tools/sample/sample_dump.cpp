@@ -446,6 +446,29 @@ std::vector<OverloadFacts> earlierOverloads(Random& random, chr::sys_seconds bef
     return out;
 }
 
+// The overloads of one crane from 2023 on, the same in each of its readings: a reading's log
+// holds the latest of them, so successive readings share most of their records, as the
+// recorder's ring does.
+std::vector<OverloadFacts> craneOverloads(std::uint32_t crane, chr::sys_seconds before) {
+    Random random(0x0FE4 + crane);
+    std::vector<OverloadFacts> out;
+    for (auto t = chr::sys_seconds{chr::sys_days{chr::year{2023} / chr::January / 1}};;) {
+        t += chr::hours(random.between(24, 7 * 24)) + chr::seconds(random.between(0, 3599));
+        if (t >= before - chr::hours(1)) {
+            return out;
+        }
+        OverloadFacts o;
+        const bool second = random.chance(0.15);
+        const int percent = random.between(102, 128);
+        o.moment1 = static_cast<std::uint8_t>(second ? 0 : percent);
+        o.moment2 = static_cast<std::uint8_t>(second ? percent : 0);
+        o.load1Kg = second ? 0 : kCapacity1Kg * percent / 100;
+        o.load2Kg = second ? kCapacity2Kg * percent / 100 : 0;
+        o.dateTime = stamp(t);
+        out.push_back(o);
+    }
+}
+
 const char* const kNames[] = {"Петров А.В.", "Сидоренко Ю.Н.", "Каримов Р.Ш.", "Іваненко О.П."};
 const char* const kOrganisations[] = {"ООО «КранСервис»", "АО «Подъёмные механизмы»",
                                       "ИП Гончаренко — наладка ОГП", "ЗАО «Кран-Эксперт»"};
@@ -557,7 +580,8 @@ SampleDump generate(std::uint32_t seed, const ReadingPlan* plan) {
 
     // The overload log: the earlier overloads, then those of the stretch; it wraps.
     std::vector<OverloadFacts> overloads =
-        earlierOverloads(random, start, 100 + random.between(0, 25));
+        plan != nullptr ? craneOverloads(plan->crane, start)
+                        : earlierOverloads(random, start, 100 + random.between(0, 25));
     overloads.insert(overloads.end(), shift.overloads().begin(), shift.overloads().end());
     // Overloads still in the log are those of the last 100 written.
     const std::size_t kept = std::min<std::size_t>(overloads.size(), lay::kOverloadRecords);
