@@ -5,10 +5,13 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <future>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -198,42 +201,126 @@ ArchiveResult<AddOutcome> Archive::add(std::span<const std::uint8_t> file, std::
     return outcome;
 }
 
+// A second connection to the same archive on a thread of its own, which stores the batches
+// handed to it: a PostgreSQL server then works on one batch while the next one is sent.
+class Archive::Helper {
+public:
+    explicit Helper(ArchiveLocation location)
+        : m_thread([this, location = std::move(location)] { run(location); }) {}
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+    ~Helper() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    // Whether its connection opened; without it the import goes on with one connection.
+    [[nodiscard]] bool opened() { return m_opened.get_future().get(); }
+
+    [[nodiscard]] std::future<std::optional<ArchiveProblem>>
+    store(std::vector<PreparedReading*>& batch, std::vector<AddOutcome*>& outcomes) {
+        const std::lock_guard lock(m_mutex);
+        m_job = Job{&batch, &outcomes, {}};
+        auto done = m_job->done.get_future();
+        m_wake.notify_all();
+        return done;
+    }
+
+private:
+    struct Job {
+        std::vector<PreparedReading*>* batch;
+        std::vector<AddOutcome*>* outcomes;
+        std::promise<std::optional<ArchiveProblem>> done;
+    };
+
+    void run(const ArchiveLocation& location) {
+        auto opened = Archive::open(location);
+        auto* archive = std::get_if<std::unique_ptr<Archive>>(&opened);
+        m_opened.set_value(archive != nullptr);
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || m_job; });
+            if (!m_job) {
+                return; // the archive closes on this thread, which opened it
+            }
+            Job job = std::move(*m_job);
+            m_job.reset();
+            lock.unlock();
+            job.done.set_value(archive ? (*archive)->storeBatch(*job.batch, *job.outcomes)
+                                       : ArchiveProblem{ArchiveFault::Unreachable, ""});
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Job> m_job;
+    bool m_stop = false;
+    std::promise<bool> m_opened;
+    std::thread m_thread; // last, so that it starts once the rest is there
+};
+
 ArchiveResult<AddSummary> Archive::addFiles(std::span<const std::filesystem::path> files,
                                             const Progress& progress) {
-    AddSummary summary;
+    // SQLite lets one writer in at a time, so a second connection would only wait.
+    std::unique_ptr<Helper> helper;
+    if (m_location.engine == ArchiveEngine::Postgres && files.size() > kBatch) {
+        helper = std::make_unique<Helper>(m_location);
+        if (!helper->opened()) {
+            helper.reset();
+        }
+    }
+    const std::size_t step = helper ? 2 * kBatch : kBatch;
     const auto chunk = [&](std::size_t begin) {
         return std::async(std::launch::async, prepareFiles,
-                          files.subspan(begin, std::min(kBatch, files.size() - begin)));
+                          files.subspan(begin, std::min(step, files.size() - begin)));
     };
     std::future<std::vector<PreparedReading>> next;
     if (!files.empty()) {
         next = chunk(0);
     }
-    for (std::size_t begin = 0; begin < files.size(); begin += kBatch) {
+    AddSummary summary;
+    for (std::size_t begin = 0; begin < files.size(); begin += step) {
         std::vector<PreparedReading> prepared = next.get();
-        if (begin + kBatch < files.size()) {
-            next = chunk(begin + kBatch);
+        if (begin + step < files.size()) {
+            next = chunk(begin + step);
         }
         std::vector<AddOutcome> outcomes(prepared.size());
-        std::vector<PreparedReading*> batch;
-        std::vector<AddOutcome*> batchOutcomes;
+        // The first kBatch files go to the helper when there is one, the rest stay here.
+        std::array<std::vector<PreparedReading*>, 2> batches;
+        std::array<std::vector<AddOutcome*>, 2> batchOutcomes;
         for (std::size_t i = 0; i < prepared.size(); ++i) {
             outcomes[i].fileName = prepared[i].fileName;
             if (prepared[i].refusal) {
                 outcomes[i].message = *prepared[i].refusal;
-            } else {
-                batch.push_back(&prepared[i]);
-                batchOutcomes.push_back(&outcomes[i]);
+                continue;
             }
+            const std::size_t half = helper && i < kBatch ? 0 : 1;
+            batches[half].push_back(&prepared[i]);
+            batchOutcomes[half].push_back(&outcomes[i]);
         }
-        if (storeBatch(batch, batchOutcomes)) {
+        std::array<std::optional<ArchiveProblem>, 2> failed;
+        std::future<std::optional<ArchiveProblem>> helped;
+        if (!batches[0].empty()) {
+            helped = helper->store(batches[0], batchOutcomes[0]);
+        }
+        failed[1] = storeBatch(batches[1], batchOutcomes[1]);
+        if (helped.valid()) {
+            failed[0] = helped.get();
+        }
+        for (std::size_t half = 0; half < 2; ++half) {
+            if (!failed[half]) {
+                continue;
+            }
             // One row the database refuses must not cost the others their place.
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                std::vector<PreparedReading*> one{batch[i]};
-                std::vector<AddOutcome*> oneOutcome{batchOutcomes[i]};
+            for (std::size_t i = 0; i < batches[half].size(); ++i) {
+                std::vector<PreparedReading*> one{batches[half][i]};
+                std::vector<AddOutcome*> oneOutcome{batchOutcomes[half][i]};
                 if (auto problem = storeBatch(one, oneOutcome)) {
-                    *batchOutcomes[i] = {AddStatus::Refused, 0, batch[i]->fileName,
-                                         problem->message};
+                    *oneOutcome[0] = {AddStatus::Refused, 0, one[0]->fileName, problem->message};
                 }
             }
         }

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] const ArchiveLocation& location() const { return m_location; }
 
 private:
+    class Helper;
+
     explicit Archive(ArchiveLocation location);
 
     [[nodiscard]] std::optional<ArchiveProblem> connect();

@@ -1,12 +1,13 @@
 #include "archive/prepared_reading.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "archive/dump_packing.h"
 #include "files/path_text.h"
 #include "files/read_file.h"
 #include "image/as_of_date.h"
+#include "image/layout.h"
+#include "image/ring_order.h"
 #include "readings/reading_assessment.h"
 
 namespace valta9::archive {
@@ -41,27 +42,31 @@ PreparedReading prepareReading(std::span<const std::uint8_t> file, std::string f
         return refused(std::move(fileName), "файл больше " + std::to_string(kLargestDumpFile) +
                                                 " байт и не является дампом РП");
     }
-    // Decoded on the heap: the frame ring alone is some hundred kilobytes.
-    auto image = std::make_unique<LoadedImage>();
-    const OpenReport report = OpenDumpBytes(file, file.size(), fileName, *image);
-    if (!report.opened()) {
-        return refused(std::move(fileName), report.error);
+    if (file.size() < layout::kImageSize) {
+        return refused(std::move(fileName), tooShortMessage(file.size()));
     }
     auto packed = packDump(file);
     if (!packed) {
         return refused(std::move(fileName), "не хватило памяти для сжатия дампа");
     }
 
+    // Only what the archive keeps is decoded, the frames not at all beyond the newest dated
+    // one: the window's open decodes everything, but the archive takes thousands of dumps.
+    const ByteReader bytes(file.first(std::min(file.size(), layout::kFileReadLimit)));
     PreparedReading r;
     r.fileName = std::move(fileName);
     r.sha256 = sha256Hex(file);
     r.size = file.size();
     r.packed = std::move(*packed);
-    r.service = image->service;
-    r.operatorInfo = image->operatorInfo;
-    r.asOf = asOfDate(image->frames);
-    r.assessment = assessReading(*image);
-    for (const OverloadRecord& o : image->overloads) {
+    r.service = DecodeServiceBanks(bytes);
+    r.operatorInfo = DecodeOperatorTail(bytes);
+    r.asOf = asOfDate(bytes);
+    const DutyClassification duty = ClassifyDuty(r.service.workingCycles, r.service.charNumber1,
+                                                 "A" + std::to_string(r.service.normativeGroup));
+    r.assessment = assessService(r.service, duty.group, r.asOf);
+    OverloadLog log = DecodeOverloadLog(bytes);
+    (void)OrderRing(std::span(log));
+    for (const OverloadRecord& o : log) {
         if (!o.empty() && o.checksumOk) {
             r.overloads.push_back(o);
             r.maxOverload = std::max({r.maxOverload, o.moment1, o.moment2});

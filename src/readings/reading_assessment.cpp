@@ -4,17 +4,23 @@
 
 namespace valta9 {
 
-ResourceAssessment assessReading(const LoadedImage& image,
+ResourceAssessment assessService(const ServiceValues& service, int computedGroup,
+                                 std::optional<Date> asOf,
                                  std::span<const ArchivedReading> archived) {
     ResourceInputs in;
-    in.charNumber1 = image.service.charNumber1;
-    in.charNumber2 = image.service.charNumber2;
-    in.normativeGroup = image.service.normativeGroup;
-    in.computedGroup = image.duty.group;
-    in.asOf = asOfDate(image.frames);
-    in.installation = parseRecorderDate(image.service.installationDate);
+    in.charNumber1 = service.charNumber1;
+    in.charNumber2 = service.charNumber2;
+    in.normativeGroup = service.normativeGroup;
+    in.computedGroup = computedGroup;
+    in.asOf = asOf;
+    in.installation = parseRecorderDate(service.installationDate);
     in.archived = archived;
     return AssessResource(in);
+}
+
+ResourceAssessment assessReading(const LoadedImage& image,
+                                 std::span<const ArchivedReading> archived) {
+    return assessService(image.service, image.duty.group, asOfDate(image.frames), archived);
 }
 
 } // namespace valta9

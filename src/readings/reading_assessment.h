@@ -13,4 +13,9 @@ namespace valta9 {
 [[nodiscard]] ResourceAssessment assessReading(const LoadedImage& image,
                                                std::span<const ArchivedReading> archived = {});
 
+// The same from the service values, the group the duty gives and the reading's date.
+[[nodiscard]] ResourceAssessment assessService(const ServiceValues& service, int computedGroup,
+                                               std::optional<Date> asOf,
+                                               std::span<const ArchivedReading> archived = {});
+
 } // namespace valta9

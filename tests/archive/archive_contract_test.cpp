@@ -280,6 +280,37 @@ TEST_P(ArchiveContract, RecordsFromWorkerThreadsEachOnItsOwnConnection) {
     EXPECT_EQ(take(archive->history("00010005")).size(), dumps.size());
 }
 
+// More files than one transaction takes: on PostgreSQL two connections store alternate
+// batches. A file given twice, once in each, is stored once.
+TEST_P(ArchiveContract, ImportOfManyFilesStoresEachOnceAndReportsInOrder) {
+    auto archive = openArchive();
+    ASSERT_TRUE(archive);
+    std::vector<std::filesystem::path> files;
+    std::vector<std::vector<std::uint8_t>> dumps;
+    for (int crane = 0; crane < 26; ++crane) {
+        for (int k = 0; k < 5; ++k) {
+            dumps.push_back(
+                sample::generateCraneReading(static_cast<std::uint32_t>(100 + crane), k).bytes);
+            files.push_back(writeFile("m" + std::to_string(files.size()) + ".drn", dumps.back()));
+        }
+    }
+    files.insert(files.begin() + 100, files[3]);
+    std::vector<archive::AddOutcome> seen;
+    const auto summary = take(archive->addFiles(
+        files, [&](std::size_t done, std::size_t, const archive::AddOutcome& outcome) {
+            EXPECT_EQ(done, seen.size() + 1);
+            seen.push_back(outcome);
+        }));
+    EXPECT_EQ(summary.added, 130);
+    EXPECT_EQ(summary.already, 1);
+    ASSERT_EQ(seen.size(), files.size());
+    EXPECT_EQ(seen[100].status, AddStatus::Already);
+    EXPECT_EQ(seen[100].id, seen[3].id);
+    EXPECT_EQ(rawQuery("SELECT COUNT(DISTINCT id) FROM readings").toInt(), 130);
+    EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM overloads WHERE crane_number = '00010125'").toInt(),
+              static_cast<int>(overloadEvents({dumps.end() - 5, dumps.end()}).size()));
+}
+
 // Two engineers add readings of one crane to the same archive at once, each with a batch that
 // overlaps the other's: nothing is lost and every dump is stored once.
 TEST_P(ArchiveContract, TwoProgramsAddingReadingsOfOneCraneAtOnceLoseNothing) {

@@ -15,6 +15,7 @@ void datedFrame(DumpBuilder& dump, std::size_t slot, std::uint8_t day, std::uint
     dump.bytes(frameAt(slot), {day, month, year}).seal(frameAt(slot), 30);
 }
 
+// Both ways to the date, from the decoded ring and straight from the bytes, must agree.
 TEST(AsOfDate, NewestSoundFrameInRingOrder) {
     const struct {
         const char* name;
@@ -50,10 +51,13 @@ TEST(AsOfDate, NewestSoundFrameInRingOrder) {
     for (const auto& c : cases) {
         DumpBuilder dump;
         c.build(dump);
-        const auto date = asOfDate(dump.open().frames);
-        ASSERT_EQ(date.has_value(), c.expected != nullptr) << c.name;
-        if (c.expected) {
-            EXPECT_EQ(isoDate(*date), c.expected) << c.name;
+        const auto decoded = asOfDate(dump.open().frames);
+        const auto raw = asOfDate(ByteReader(dump.build()));
+        for (const auto& date : {decoded, raw}) {
+            ASSERT_EQ(date.has_value(), c.expected != nullptr) << c.name;
+            if (c.expected) {
+                EXPECT_EQ(isoDate(*date), c.expected) << c.name;
+            }
         }
     }
 }
