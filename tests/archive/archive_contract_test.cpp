@@ -281,7 +281,7 @@ TEST_P(ArchiveContract, RecordsFromWorkerThreadsEachOnItsOwnConnection) {
 }
 
 // More files than one transaction takes: on PostgreSQL two connections store alternate
-// batches. A file given twice, once in each, is stored once.
+// batches. A file given twice, once in each, is stored once, and progress comes in file order.
 TEST_P(ArchiveContract, ImportOfManyFilesStoresEachOnceAndReportsInOrder) {
     auto archive = openArchive();
     ASSERT_TRUE(archive);
@@ -304,7 +304,8 @@ TEST_P(ArchiveContract, ImportOfManyFilesStoresEachOnceAndReportsInOrder) {
     EXPECT_EQ(summary.added, 130);
     EXPECT_EQ(summary.already, 1);
     ASSERT_EQ(seen.size(), files.size());
-    EXPECT_EQ(seen[100].status, AddStatus::Already);
+    // Either copy may be stored first when the two go over two connections at once.
+    EXPECT_NE(seen[100].status, seen[3].status);
     EXPECT_EQ(seen[100].id, seen[3].id);
     EXPECT_EQ(rawQuery("SELECT COUNT(DISTINCT id) FROM readings").toInt(), 130);
     EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM overloads WHERE crane_number = '00010125'").toInt(),
