@@ -1,6 +1,7 @@
 #include "archive/dump_packing.h"
 
 #include <array>
+#include <memory>
 #include <openssl/evp.h>
 #include <zstd.h>
 

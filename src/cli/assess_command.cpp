@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 #include <memory>
+#include <sstream>
 
 #include "cli/archive_json.h"
 #include "cli/archive_texts.h"
@@ -26,11 +27,20 @@ archivedReadings(const AssessOptions& o, const ServiceValues& service, std::ostr
     if (!o.archive.explicitlyGiven() && !std::filesystem::exists(location->file)) {
         return std::vector<ArchivedReading>{}; // no archive yet: nothing to learn from it
     }
-    auto archive = valueOr(archive::Archive::open(*location), err);
+    std::ostringstream why;
+    auto archive = valueOr(archive::Archive::open(*location), why);
     if (!archive) {
-        return std::nullopt;
+        if (o.archive.explicitlyGiven()) {
+            err << why.str();
+            return std::nullopt;
+        }
+        // The default archive only helps with the rate; without it the assessment stands.
+        err << why.str() << "valta9-cli: расход ресурса оценен без архива\n";
+        return std::vector<ArchivedReading>{};
     }
-    return valueOr((*archive)->archivedReadings(service.craneNumber, service.recorderNumber), err);
+    auto readings =
+        valueOr((*archive)->archivedReadings(service.craneNumber, service.recorderNumber), err);
+    return readings;
 }
 
 } // namespace

@@ -23,8 +23,9 @@ struct AssessOptions {
 CLI::App* addAssessCommand(CLI::App& app, AssessOptions& options);
 
 // The rate comes from the archive when it holds earlier readings of the crane; an archive given
-// by --archive or VALTA9_ARCHIVE that cannot be read fails the command, the default file is
-// used only when it exists. Returns the exit code.
+// by --archive or VALTA9_ARCHIVE that cannot be read fails the command; the default file is
+// used only when it exists, and passed over with a warning when it cannot be read. Returns the
+// exit code.
 int runAssess(const AssessOptions& options, std::ostream& out, std::ostream& err,
               const LocaleEnvironment& locale);
 
