@@ -1,7 +1,9 @@
 #include "archive/archive.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
@@ -51,14 +53,6 @@ std::string utcNow() {
     return std::string(text, n);
 }
 
-std::string placeholders(std::size_t count) {
-    std::string text = "(";
-    for (std::size_t i = 0; i < count; ++i) {
-        text += i == 0 ? "?" : ", ?";
-    }
-    return text + ")";
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) {
@@ -94,6 +88,12 @@ std::vector<PreparedReading> prepareFiles(std::span<const std::filesystem::path>
     return prepared;
 }
 
+// An overload's key as the archive's query for known events words it.
+std::string eventText(const OverloadRecord& o) {
+    return o.date + " " + o.time + " " + std::to_string(o.moment1) + " " +
+           std::to_string(o.moment2);
+}
+
 void assessStored(StoredReading& r, std::span<const ArchivedReading> archived) {
     ResourceInputs in;
     in.charNumber1 = r.service.charNumber1;
@@ -114,8 +114,6 @@ Archive::Archive(ArchiveLocation location)
           QStringLiteral("valta9-archive-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {}
 
 Archive::~Archive() {
-    m_insertOverloads.clear();
-    m_insertReading.reset();
     m_insertDump.reset();
     m_db.close();
     m_db = QSqlDatabase();
@@ -448,25 +446,15 @@ ArchiveResult<std::int64_t> Archive::existingReading(const PreparedReading& r) {
 ArchiveResult<std::int64_t> Archive::storeReading(const PreparedReading& r,
                                                   const std::string& addedAt) {
     SqlRun run(m_db, m_shown);
-    const ColumnValues values = readingColumnValues(r, addedAt);
-    if (!m_insertReading) {
-        std::vector<std::string> names;
-        for (const auto& [name, value] : values) {
-            names.push_back(name);
-        }
-        m_insertReading = std::make_unique<QSqlQuery>(m_db);
-        if (auto problem = run.prepare(*m_insertReading,
-                                       "INSERT INTO readings (" + joined(names) + ") VALUES " +
-                                           placeholders(names.size()) + " RETURNING id")) {
-            m_insertReading.reset();
-            return *problem;
-        }
+    std::vector<std::string> names;
+    std::vector<QVariant> values;
+    for (auto& [name, value] : readingColumnValues(r, addedAt)) {
+        names.push_back(name);
+        values.push_back(std::move(value));
     }
-    QSqlQuery& reading = *m_insertReading;
-    for (const auto& [name, value] : values) {
-        reading.addBindValue(value);
-    }
-    if (auto problem = run.exec(reading)) {
+    QSqlQuery reading(m_db);
+    if (auto problem = run.exec(reading, "INSERT INTO readings (" + joined(names) + ") VALUES " +
+                                             literals(values) + " RETURNING id")) {
         return *problem;
     }
     if (!reading.next()) {
@@ -475,6 +463,16 @@ ArchiveResult<std::int64_t> Archive::storeReading(const PreparedReading& r,
     const std::int64_t id = reading.value(0).toLongLong();
     reading.finish();
     return id;
+}
+
+std::string Archive::literals(const std::vector<QVariant>& values) const {
+    std::string text = "(";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        QSqlField field(QString(), values[i].metaType());
+        field.setValue(values[i]);
+        text += (i == 0 ? "" : ", ") + m_db.driver()->formatValue(field).toStdString();
+    }
+    return text + ")";
 }
 
 std::optional<ArchiveProblem> Archive::storeOverloads(
@@ -493,13 +491,15 @@ std::optional<ArchiveProblem> Archive::storeOverloads(
     for (const auto& [reading, id] : readings) {
         cranes.emplace(reading->service.craneNumber, reading->service.recorderNumber);
     }
-    std::set<Key> known;
+    std::set<std::string> known;
     QSqlQuery existing(m_db);
     existing.setForwardOnly(true);
     if (!cranes.empty()) {
-        if (auto problem = run.prepare(existing, "SELECT date, time, moment1, moment2 FROM "
-                                                 "overloads WHERE crane_number = ? AND "
-                                                 "recorder_number = ?")) {
+        // One text a record, as eventText() writes it: the keys of a crane's events are many.
+        if (auto problem =
+                run.prepare(existing, "SELECT date || ' ' || time || ' ' || CAST(moment1 AS "
+                                      "VARCHAR(4)) || ' ' || CAST(moment2 AS VARCHAR(4)) FROM "
+                                      "overloads WHERE crane_number = ? AND recorder_number = ?")) {
             return problem;
         }
     }
@@ -510,9 +510,7 @@ std::optional<ArchiveProblem> Archive::storeOverloads(
             return problem;
         }
         while (existing.next()) {
-            known.emplace(crane, recorder, existing.value(0).toString().toStdString(),
-                          existing.value(1).toString().toStdString(), existing.value(2).toInt(),
-                          existing.value(3).toInt());
+            known.insert(crane + "|" + recorder + "|" + existing.value(0).toString().toStdString());
         }
         existing.finish();
     }
@@ -523,47 +521,31 @@ std::optional<ArchiveProblem> Archive::storeOverloads(
         ids[reading] = id;
         for (const OverloadRecord& o : reading->overloads) {
             const Key key = keyOf(*reading, o);
-            if (known.count(key) == 0) {
+            if (known.count(reading->service.craneNumber + "|" + reading->service.recorderNumber +
+                            "|" + eventText(o)) == 0) {
                 fresh.emplace(key, std::pair{&o, reading});
             }
         }
     }
 
-    // Many rows a statement: a round trip to a server per record would make a big import
-    // wait on the network.
-    std::vector<QVariant> values;
+    // Many rows a statement, their values written out by the driver itself: binding a few
+    // thousand values a batch one by one costs Qt more than the database's work.
+    std::string sql;
     std::size_t rows = 0;
     const auto flush = [&]() -> std::optional<ArchiveProblem> {
         if (rows == 0) {
             return std::nullopt;
         }
-        auto found = m_insertOverloads.find(rows);
-        if (found == m_insertOverloads.end()) {
-            std::string sql = "INSERT INTO overloads (" + joined(overloadColumns()) + ") VALUES ";
-            for (std::size_t i = 0; i < rows; ++i) {
-                sql += (i == 0 ? "" : ", ") + placeholders(overloadColumns().size());
-            }
-            sql += " ON CONFLICT DO NOTHING";
-            QSqlQuery query(m_db);
-            if (auto problem = run.prepare(query, sql)) {
-                return problem;
-            }
-            found = m_insertOverloads.emplace(rows, std::move(query)).first;
-        }
-        QSqlQuery& insert = found->second;
-        for (const QVariant& value : values) {
-            insert.addBindValue(value);
-        }
-        auto problem = run.exec(insert);
-        insert.finish();
-        values.clear();
+        auto problem = run.exec(sql + " ON CONFLICT DO NOTHING");
+        sql.clear();
         rows = 0;
         return problem;
     };
     for (const auto& [key, event] : fresh) {
         const auto& [record, reading] = event;
-        const auto row = overloadValues(reading->service, *record, ids[reading]);
-        values.insert(values.end(), row.begin(), row.end());
+        sql +=
+            rows == 0 ? "INSERT INTO overloads (" + joined(overloadColumns()) + ") VALUES " : ", ";
+        sql += literals(overloadValues(reading->service, *record, ids[reading]));
         if (++rows == kOverloadsPerStatement) {
             if (auto problem = flush()) {
                 return problem;

@@ -85,16 +85,16 @@ private:
     [[nodiscard]] std::optional<ArchiveProblem>
     storeOverloads(const std::vector<std::pair<const PreparedReading*, std::int64_t>>& readings);
     [[nodiscard]] ArchiveResult<std::vector<CraneSummary>> craneRows(const FleetQuery* filter);
+    // "(v1, v2, ...)" as the driver writes each value into a statement, quoted and escaped.
+    [[nodiscard]] std::string literals(const std::vector<QVariant>& values) const;
     [[nodiscard]] ArchiveResult<std::vector<StoredReading>> assessedReadings(QSqlQuery& query);
 
     ArchiveLocation m_location;
     std::string m_shown;
     QString m_connectionName;
     QSqlDatabase m_db;
-    // Statements prepared once per connection; the overload insert by its number of rows.
+    // Prepared once per connection: the dump's bytes go in bound, not written out.
     std::unique_ptr<QSqlQuery> m_insertDump;
-    std::unique_ptr<QSqlQuery> m_insertReading;
-    std::map<std::size_t, QSqlQuery> m_insertOverloads;
 };
 
 } // namespace valta9::archive

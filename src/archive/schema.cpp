@@ -105,7 +105,9 @@ std::vector<Migration> migrations() {
              "    load1_t DOUBLE PRECISION,\n"
              "    load2_t DOUBLE PRECISION,\n"
              "    occurred_on VARCHAR(10),\n"
-             "    reading_id BIGINT NOT NULL REFERENCES readings (id),\n"
+             // The reading that first brought the event; not a foreign key, whose check for
+             // every row would cost an import more than the rows themselves.
+             "    reading_id BIGINT NOT NULL,\n"
              "    PRIMARY KEY (crane_number, recorder_number, date, time, moment1, moment2)\n"
              ")",
              "CREATE INDEX overloads_occurred ON overloads (occurred_on)",
