@@ -11,9 +11,10 @@ namespace valta9::archive {
 
 namespace {
 
-// Readers go on while another program writes, and the file stays consistent after a crash.
+// Readers go on while another program writes, and the file stays consistent after a crash; a
+// cache of 32 MB keeps the pages a big import touches again and again.
 constexpr std::string_view kSqliteSetup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                                             "PRAGMA foreign_keys=ON"};
+                                             "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-32768"};
 // The server's notices ("relation already exists, skipping") are not for the user's terminal.
 constexpr std::string_view kPostgresSetup[] = {"SET client_min_messages TO WARNING"};
 
@@ -94,7 +95,8 @@ std::vector<Migration> migrations() {
              readingsTable(),
              "CREATE INDEX readings_crane ON readings (crane_number, recorder_number)",
              // An overload is the crane's event, kept once however many readings carry it
-             // in their ring: a reading's own records stay in its dump.
+             // in their ring: a reading's own records stay in its dump. A fleet query reads
+             // them all, which costs less than keeping an index by date up to date on import.
              "CREATE TABLE overloads (\n"
              "    crane_number VARCHAR(16) NOT NULL,\n"
              "    recorder_number VARCHAR(16) NOT NULL,\n"
@@ -110,7 +112,6 @@ std::vector<Migration> migrations() {
              "    reading_id BIGINT NOT NULL,\n"
              "    PRIMARY KEY (crane_number, recorder_number, date, time, moment1, moment2)\n"
              ")",
-             "CREATE INDEX overloads_occurred ON overloads (occurred_on)",
          }},
     };
 }
