@@ -131,7 +131,12 @@ ArchiveResult<std::unique_ptr<Archive>> Archive::open(const ArchiveLocation& loc
 std::optional<ArchiveProblem> Archive::connect() {
     const bool sqlite = m_location.engine == ArchiveEngine::Sqlite;
     const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
-    if (QCoreApplication::instance() == nullptr || !QSqlDatabase::isDriverAvailable(driver)) {
+    if (QCoreApplication::instance() == nullptr) {
+        // Qt loads its SQL drivers as plugins through the application object.
+        return ArchiveProblem{ArchiveFault::Failed,
+                              "Архив недоступен: программа не создала объект приложения Qt."};
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
         return ArchiveProblem{ArchiveFault::NoDriver,
                               sqlite ? "Не установлен драйвер SQLite для Qt (пакет "
                                        "libqt6sql6-sqlite); архив недоступен."
