@@ -37,6 +37,13 @@ constexpr int kGroups[4][10] = {
 
 } // namespace
 
+std::int32_t normativeCharNumber(int group) {
+    if (group < 1 || group > static_cast<int>(kNormativeCharNumbers.size())) {
+        return 0;
+    }
+    return kNormativeCharNumbers[static_cast<std::size_t>(group - 1)].charNumber;
+}
+
 DutyClassification ClassifyDuty(std::span<const std::int32_t, kDutyBands> counts, float charNumber1,
                                 std::string_view normativeGroupText) {
     DutyClassification d;

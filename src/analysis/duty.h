@@ -26,6 +26,9 @@ struct DutyClassification {
     [[nodiscard]] bool classified() const { return loadSpectrumClass != 0; }
 };
 
+// The normative characteristic number of the group A1 to A8 given by its number; 0 for any other.
+[[nodiscard]] std::int32_t normativeCharNumber(int group);
+
 [[nodiscard]] DutyClassification ClassifyDuty(std::span<const std::int32_t, kDutyBands> counts,
                                               float charNumber1,
                                               std::string_view normativeGroupText);

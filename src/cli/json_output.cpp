@@ -30,12 +30,16 @@ template <typename T, std::size_t N> Json array(const std::array<T, N>& values) 
     return out;
 }
 
+} // namespace
+
 Json operatorJson(const OperatorInfo& info) {
     return {{"name", info.name},
             {"certificate", info.certificate},
             {"organisation", info.organisation},
             {"date", info.date}};
 }
+
+namespace {
 
 Json identificationJson(const ServiceValues& s) {
     return {{"crane_number", s.craneNumber},
@@ -51,6 +55,8 @@ Json identificationJson(const ServiceValues& s) {
                                     std::to_string(s.programVersion[2])}};
 }
 
+} // namespace
+
 Json countersJson(const ServiceValues& s) {
     return {{"char_number_1", floatJson(s.charNumber1)},
             {"char_number_2", floatJson(s.charNumber2)},
@@ -64,6 +70,8 @@ Json countersJson(const ServiceValues& s) {
             {"crane_seconds", s.craneSeconds},
             {"motor_minutes", s.motorMinutes}};
 }
+
+namespace {
 
 Json dutyJson(const DutyClassification& d) {
     return {{"total_cycles", d.totalCycles},
@@ -80,18 +88,26 @@ Json textOrNull(const OverloadRecord& r, const std::string& text) {
     return r.empty() ? Json(nullptr) : Json(text);
 }
 
+} // namespace
+
+Json overloadJson(const OverloadRecord& r) {
+    return {{"number", r.number},
+            {"moment1", r.moment1},
+            {"moment2", r.moment2},
+            {"load1_t", floatJson(r.load1)},
+            {"load2_t", floatJson(r.load2)},
+            {"date", textOrNull(r, r.date)},
+            {"time", textOrNull(r, r.time)},
+            {"mark", r.mark},
+            {"checksum_ok", r.checksumOk}};
+}
+
+namespace {
+
 Json overloadsJson(const OverloadLog& log) {
     Json out = Json::array();
     for (const OverloadRecord& r : log) {
-        out.push_back({{"number", r.number},
-                       {"moment1", r.moment1},
-                       {"moment2", r.moment2},
-                       {"load1_t", floatJson(r.load1)},
-                       {"load2_t", floatJson(r.load2)},
-                       {"date", textOrNull(r, r.date)},
-                       {"time", textOrNull(r, r.time)},
-                       {"mark", r.mark},
-                       {"checksum_ok", r.checksumOk}});
+        out.push_back(overloadJson(r));
     }
     return out;
 }

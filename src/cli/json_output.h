@@ -26,6 +26,11 @@ using Json = nlohmann::ordered_json;
 // U+FFFD rather than thrown on.
 [[nodiscard]] std::string jsonText(const Json& json);
 
+// Parts of modelJson that the archive's commands print too.
+[[nodiscard]] Json operatorJson(const OperatorInfo& info);
+[[nodiscard]] Json countersJson(const ServiceValues& service);
+[[nodiscard]] Json overloadJson(const OverloadRecord& record);
+
 // A single-precision value as the number it reads as (1.234, not 1.2339999675750732);
 // null for a value that is not finite.
 [[nodiscard]] Json floatJson(float value);

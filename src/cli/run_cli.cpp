@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "cli/archive_command.h"
+#include "cli/assess_command.h"
+#include "cli/export_command.h"
 #include "cli/json_output.h"
 #include "cli/read_command.h"
 #include "cli/report_command.h"
@@ -102,6 +105,12 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     CLI::App* reportCommand = addReportCommand(app, reportOptions);
     ReadOptions read;
     const CLI::App* readCommand = addReadCommand(app, read);
+    AssessOptions assess;
+    const CLI::App* assessCommand = addAssessCommand(app, assess);
+    ArchiveOptions archive;
+    const CLI::App* archiveCommand = addArchiveCommand(app, archive);
+    ExportOptions exportOptions;
+    const CLI::App* exportCommand = addExportCommand(app, exportOptions);
     nameCommandsInRussian(app);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -115,6 +124,15 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (readCommand->parsed()) {
         return runRead(read, err);
+    }
+    if (assessCommand->parsed()) {
+        return runAssess(assess, out, err, locale);
+    }
+    if (archiveCommand->parsed()) {
+        return runArchive(*archiveCommand, archive, out, err, locale);
+    }
+    if (exportCommand->parsed()) {
+        return runExport(exportOptions, err, locale);
     }
 
     const CommonOptions& chosen =

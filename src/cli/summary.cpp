@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/text_columns.h"
 #include "presentation/components.h"
 #include "presentation/load_bands.h"
 #include "presentation/main_view.h"
@@ -11,21 +12,6 @@
 namespace valta9 {
 
 namespace {
-
-std::size_t utf8Length(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text);
-    const auto length = utf8Length(text);
-    if (length < width) {
-        out.append(width - length, ' ');
-    }
-    return out;
-}
 
 class Writer {
 public:

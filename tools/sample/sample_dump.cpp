@@ -446,13 +446,61 @@ std::vector<OverloadFacts> earlierOverloads(Random& random, chr::sys_seconds bef
     return out;
 }
 
+// The overloads of one crane from 2023 on, the same in each of its readings: a reading's log
+// holds the latest of them, so successive readings share most of their records, as the
+// recorder's ring does.
+std::vector<OverloadFacts> craneOverloads(std::uint32_t crane, chr::sys_seconds before) {
+    Random random(0x0FE4 + crane);
+    std::vector<OverloadFacts> out;
+    for (auto t = chr::sys_seconds{chr::sys_days{chr::year{2023} / chr::January / 1}};;) {
+        t += chr::hours(random.between(24, 7 * 24)) + chr::seconds(random.between(0, 3599));
+        if (t >= before - chr::hours(1)) {
+            return out;
+        }
+        OverloadFacts o;
+        const bool second = random.chance(0.15);
+        const int percent = random.between(102, 128);
+        o.moment1 = static_cast<std::uint8_t>(second ? 0 : percent);
+        o.moment2 = static_cast<std::uint8_t>(second ? percent : 0);
+        o.load1Kg = second ? 0 : kCapacity1Kg * percent / 100;
+        o.load2Kg = second ? kCapacity2Kg * percent / 100 : 0;
+        o.dateTime = stamp(t);
+        out.push_back(o);
+    }
+}
+
 const char* const kNames[] = {"Петров А.В.", "Сидоренко Ю.Н.", "Каримов Р.Ш.", "Іваненко О.П."};
 const char* const kOrganisations[] = {"ООО «КранСервис»", "АО «Подъёмные механизмы»",
                                       "ИП Гончаренко — наладка ОГП", "ЗАО «Кран-Эксперт»"};
 
-} // namespace
+// One of a crane's successive readings: the same identification, counters that only grow, and
+// frames some three months after the previous reading's.
+struct ReadingPlan {
+    std::uint32_t crane = 0;
+    int reading = 0;
+};
 
-SampleDump generateSampleDump(std::uint32_t seed) {
+constexpr int kDaysBetweenReadings = 91;
+
+// Counters of reading `reading` of a crane whose first reading had `first`: every band grows by
+// 5 % of its first count and 3 cycles a reading, so no counter ever goes down.
+BankCounters grown(const BankCounters& first, int reading) {
+    BankCounters c = first;
+    const double factor = 1.0 + 0.05 * reading;
+    const auto grow = [&](std::uint32_t count) {
+        return static_cast<std::uint32_t>(count * factor) + 3 * static_cast<std::uint32_t>(reading);
+    };
+    double charNumber = 0;
+    for (std::size_t b = 0; b < 15; ++b) {
+        c.workingCycles[b] = grow(first.workingCycles[b]);
+        const double mid = std::min((static_cast<double>(b) * 10 + 5) / 100.0, 1.0);
+        charNumber += c.workingCycles[b] * mid * mid * mid;
+    }
+    c.charNumber1 = static_cast<float>(charNumber);
+    return c;
+}
+
+SampleDump generate(std::uint32_t seed, const ReadingPlan* plan) {
     Random random(seed);
     Image img;
     SampleFacts f;
@@ -470,9 +518,20 @@ SampleDump generateSampleDump(std::uint32_t seed) {
     f.btpVersion = random.between(1, 2);
 
     // Banks.
-    const auto total = 150000 + random.between(0, 60000);
+    auto total = 150000 + random.between(0, 60000);
     BankCounters bank0 = lifeCounters(random, total, 0.35 + 0.02 * random.between(0, 5));
-    const BankCounters winch2 = lifeCounters(random, total / 6, 0.3);
+    BankCounters winch2 = lifeCounters(random, total / 6, 0.3);
+    if (plan != nullptr) {
+        // The crane's own numbers and its first reading's counters, the same in every reading.
+        f.craneNumber = 10000 + plan->crane % 90000;
+        f.recorderNumber = 2000000 + plan->crane % 100000;
+        Random crane(0xC0FFEE + plan->crane);
+        const auto firstTotal = 150000 + crane.between(0, 60000);
+        bank0 = grown(lifeCounters(crane, firstTotal, 0.35 + 0.02 * crane.between(0, 5)),
+                      plan->reading);
+        winch2 = grown(lifeCounters(crane, firstTotal / 6, 0.3), plan->reading);
+        total = static_cast<int>(firstTotal * (1.0 + 0.05 * plan->reading));
+    }
     bank0.relativeCycles = winch2.workingCycles;
     bank0.charNumber2 = winch2.charNumber1;
     bank0.winch1SwitchOns = total * 3 + random.between(0, 999);
@@ -489,8 +548,13 @@ SampleDump generateSampleDump(std::uint32_t seed) {
     writeBank(img, lay::kBank1, f, f.banks[1]);
 
     // The frames' stretch of work, long enough to wrap the ring.
-    const auto start = chr::sys_days{chr::year{2026} / chr::November / 2} +
-                       chr::days(random.between(0, 14)) + chr::hours(7);
+    auto start = chr::sys_days{chr::year{2026} / chr::November / 2} +
+                 chr::days(random.between(0, 14)) + chr::hours(7);
+    if (plan != nullptr) {
+        start = chr::sys_days{chr::year{2025} / chr::January / 6} +
+                chr::days(kDaysBetweenReadings * plan->reading + random.between(0, 14)) +
+                chr::hours(7);
+    }
     Shift shift(random, start, f.btpVersion);
     const std::size_t written = lay::kFrames + static_cast<std::size_t>(random.between(300, 1500));
     shift.run(written);
@@ -516,7 +580,8 @@ SampleDump generateSampleDump(std::uint32_t seed) {
 
     // The overload log: the earlier overloads, then those of the stretch; it wraps.
     std::vector<OverloadFacts> overloads =
-        earlierOverloads(random, start, 100 + random.between(0, 25));
+        plan != nullptr ? craneOverloads(plan->crane, start)
+                        : earlierOverloads(random, start, 100 + random.between(0, 25));
     overloads.insert(overloads.end(), shift.overloads().begin(), shift.overloads().end());
     // Overloads still in the log are those of the last 100 written.
     const std::size_t kept = std::min<std::size_t>(overloads.size(), lay::kOverloadRecords);
@@ -582,6 +647,17 @@ SampleDump generateSampleDump(std::uint32_t seed) {
     dump.bytes.insert(dump.bytes.end(), tail.begin(), tail.end());
     dump.facts = std::move(f);
     return dump;
+}
+
+} // namespace
+
+SampleDump generateSampleDump(std::uint32_t seed) {
+    return generate(seed, nullptr);
+}
+
+SampleDump generateCraneReading(std::uint32_t crane, int reading) {
+    const ReadingPlan plan{crane, reading};
+    return generate(crane * 1000 + static_cast<std::uint32_t>(reading), &plan);
 }
 
 bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

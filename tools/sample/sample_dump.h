@@ -82,6 +82,11 @@ struct SampleDump {
 // A plausible stretch of a crane's work, the same for the same seed on every machine.
 [[nodiscard]] SampleDump generateSampleDump(std::uint32_t seed);
 
+// Reading number `reading` (0, 1, ...) of crane number `crane`, each some three months after
+// the one before, from January 2025 on: the same crane and recorder numbers (crane 7 is crane
+// 00010007 with recorder 02000007), and counters that grow from reading to reading.
+[[nodiscard]] SampleDump generateCraneReading(std::uint32_t crane, int reading);
+
 // Writes `bytes` as the whole file at `path`; false when it could not be written.
 [[nodiscard]] bool writeFile(const std::filesystem::path& path,
                              std::span<const std::uint8_t> bytes);

@@ -1,0 +1,218 @@
+// Imports 10 000 generated dumps into a fresh archive and runs fleet queries over them, on an
+// SQLite file and on a private PostgreSQL server, beside the time merely to read the files.
+// Figures to read, held against their budgets: 20 s for the import, 1 s for a query.
+#include <QCoreApplication>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "archive/archive.h"
+#include "files/read_file.h"
+#include "sample_dump.h"
+
+namespace {
+
+using namespace valta9;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kReadingsPerCrane = 5;
+constexpr int kDumps = 10000; // 2000 cranes read five times
+constexpr double kImportBudgetSeconds = 20.0;
+constexpr double kQueryBudgetSeconds = 1.0;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Every dump written once, on every core.
+std::vector<fs::path> generate(const fs::path& folder, int count) {
+    std::vector<fs::path> files(static_cast<std::size_t>(count));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        for (int i = next++; i < static_cast<int>(files.size()); i = next++) {
+            const auto crane = static_cast<std::uint32_t>(i / kReadingsPerCrane);
+            const int reading = i % kReadingsPerCrane;
+            const auto dump = sample::generateCraneReading(crane, reading);
+            files[static_cast<std::size_t>(i)] =
+                folder / ("c" + std::to_string(crane) + "-" + std::to_string(reading) + ".drn");
+            if (!sample::writeFile(files[static_cast<std::size_t>(i)], dump.bytes)) {
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < std::max(1U, std::thread::hardware_concurrency()); ++t) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (auto& t : threads) {
+        t.join();
+    }
+    return failed ? std::vector<fs::path>{} : files;
+}
+
+double readAll(const std::vector<fs::path>& files) {
+    const auto start = Clock::now();
+    std::size_t bytes = 0;
+    for (const auto& f : files) {
+        auto read = files::readRegularFile(f, 1 << 20);
+        if (const auto* contents = std::get_if<files::FileContents>(&read)) {
+            bytes += contents->bytes.size();
+        }
+    }
+    const double seconds = secondsSince(start);
+    std::printf("read %zu files (%.0f MB): %.2f s\n", files.size(), bytes / 1e6, seconds);
+    return seconds;
+}
+
+struct Figures {
+    double import = 0;
+    double slowestQuery = 0;
+};
+
+bool within(const char* engine, const Figures& f, double read) {
+    const bool ok = f.import <= kImportBudgetSeconds && f.slowestQuery <= kQueryBudgetSeconds;
+    std::printf("%s: import %.2f s (%.1f x reading the files; budget %.0f s), slowest query "
+                "%.3f s (budget %.0f s): %s\n",
+                engine, f.import, f.import / read, kImportBudgetSeconds, f.slowestQuery,
+                kQueryBudgetSeconds, ok ? "within budget" : "OVER BUDGET");
+    return ok;
+}
+
+std::optional<Figures> measure(const char* engine, const archive::ArchiveLocation& location,
+                               const std::vector<fs::path>& files) {
+    auto opened = archive::Archive::open(location);
+    if (auto* problem = std::get_if<archive::ArchiveProblem>(&opened)) {
+        std::fprintf(stderr, "%s: %s\n", engine, problem->message.c_str());
+        return std::nullopt;
+    }
+    auto& archive = *std::get<std::unique_ptr<archive::Archive>>(opened);
+    Figures f;
+    auto start = Clock::now();
+    const auto added = archive.addFiles(files);
+    f.import = secondsSince(start);
+    const auto* summary = std::get_if<archive::AddSummary>(&added);
+    if (summary == nullptr || summary->added != static_cast<int>(files.size())) {
+        std::fprintf(stderr, "%s: the import did not store every dump\n", engine);
+        return std::nullopt;
+    }
+
+    archive::FleetQuery overloads;
+    overloads.overloadMin = 120;
+    overloads.from = parseIsoDate("2024-06-01");
+    overloads.to = parseIsoDate("2025-06-30");
+    archive::FleetQuery used;
+    used.usedMin = 20.0;
+    archive::FleetQuery combined = overloads;
+    combined.usedMin = 15.0;
+    combined.lifeEndBefore = 2032;
+    const std::pair<const char*, std::function<std::size_t()>> queries[] = {
+        {"crane list",
+         [&] { return std::get<std::vector<CraneSummary>>(archive.cranes()).size(); }},
+        {"overload >= 120 % from 2024-06-01 to 2025-06-30",
+         [&] { return std::get<std::vector<CraneSummary>>(archive.query(overloads)).size(); }},
+        {"used >= 20 %",
+         [&] { return std::get<std::vector<CraneSummary>>(archive.query(used)).size(); }},
+        {"all three conditions",
+         [&] { return std::get<std::vector<CraneSummary>>(archive.query(combined)).size(); }},
+    };
+    for (const auto& [name, run] : queries) {
+        start = Clock::now();
+        const std::size_t cranes = run();
+        const double seconds = secondsSince(start);
+        f.slowestQuery = std::max(f.slowestQuery, seconds);
+        std::printf("%s: query %s: %zu cranes in %.3f s\n", engine, name, cranes, seconds);
+    }
+    return f;
+}
+
+// A PostgreSQL server of the benchmark's own, flushing to disk as a real one does.
+class Server {
+public:
+    explicit Server(fs::path folder) : m_folder(std::move(folder)) { started = control("start"); }
+    ~Server() { control("stop"); }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    bool started = false;
+
+    [[nodiscard]] std::string url() const {
+        std::string host;
+        for (char c : m_folder.string()) {
+            host += c == '/' ? std::string("%2F") : std::string(1, c);
+        }
+        return "postgresql://valta9@" + host + "/valta9";
+    }
+
+private:
+    bool control(const char* action) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(VALTA9_PG_SCRIPT),
+                {QString::fromLatin1(action), QString::fromStdString(m_folder.string()),
+                 QStringLiteral("durable")});
+        return p.waitForFinished(120000) && p.exitCode() == 0;
+    }
+
+    fs::path m_folder;
+};
+
+} // namespace
+
+// "--dumps N" imports N dumps instead of 10 000, to look into a figure quickly; the budgets
+// hold for 10 000.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int count = kDumps;
+    const QStringList args = QCoreApplication::arguments();
+    if (const auto at = args.indexOf(QStringLiteral("--dumps")); at > 0 && at + 1 < args.size()) {
+        count = std::max(kReadingsPerCrane, args[at + 1].toInt());
+    }
+    const fs::path folder =
+        fs::temp_directory_path() / ("valta9-archive-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "dumps");
+    std::printf("generating %d dumps of %d cranes...\n", count, count / kReadingsPerCrane);
+    const auto generating = Clock::now();
+    const auto files = generate(folder / "dumps", count);
+    // The files are written out before the clock starts, so that the import does not wait for
+    // the disk to take them.
+    ::sync();
+    std::printf("generated in %.1f s\n", secondsSince(generating));
+    bool ok = !files.empty();
+    if (ok) {
+        const double read = readAll(files);
+        archive::ArchiveLocation sqlite;
+        sqlite.file = folder / "archive.sqlite";
+        const auto lite = measure("SQLite", sqlite, files);
+        ok = lite && within("SQLite", *lite, read);
+        if (args.contains(QStringLiteral("--sqlite-only"))) {
+            fs::remove_all(folder);
+            return ok ? 0 : 1;
+        }
+
+        Server server(fs::temp_directory_path() /
+                      ("valta9-pg-bench-" + std::to_string(::getpid())));
+        if (!server.started) {
+            std::fprintf(stderr, "the PostgreSQL server did not start\n");
+            ok = false;
+        } else {
+            const auto location = archive::parseArchiveLocation(server.url());
+            const auto pg =
+                measure("PostgreSQL", std::get<archive::ArchiveLocation>(location), files);
+            ok = pg && within("PostgreSQL", *pg, read) && ok;
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,259 @@
+#include "archive/archive_location.h"
+
+#include <QStandardPaths>
+#include <algorithm>
+#include <array>
+
+#include "files/path_text.h"
+#include "text/utf8.h"
+
+namespace valta9::archive {
+
+namespace {
+
+// Keywords libpq may take from the URL. "password" is not among them: a password would end up
+// in the settings and in messages.
+constexpr std::array<std::string_view, 13> kPostgresKeywords{"host",
+                                                             "port",
+                                                             "dbname",
+                                                             "user",
+                                                             "sslmode",
+                                                             "sslrootcert",
+                                                             "sslcert",
+                                                             "sslkey",
+                                                             "service",
+                                                             "connect_timeout",
+                                                             "passfile",
+                                                             "application_name",
+                                                             "target_session_attrs"};
+
+constexpr std::string_view kDefaultConnectTimeout = "10";
+
+ArchiveProblem badLocation(std::string text) {
+    return {ArchiveFault::BadLocation, "Адрес архива не подходит: " + std::move(text)};
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) {
+            return std::nullopt;
+        }
+        const int high = hexValue(text[i + 1]);
+        const int low = hexValue(text[i + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+// A value goes into libpq's "keyword=value" text, where blanks, quotes and backslashes would
+// start another keyword or end the value.
+bool plainValue(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '\'' || c == '"' || c == '\\' ||
+               c == ';' || c == 0x7F;
+    });
+}
+
+std::optional<ArchiveProblem> setKeyword(ArchiveLocation& at, const std::string& key,
+                                         const std::string& value) {
+    if (key == "password") {
+        return badLocation("пароль в адресе не допускается; укажите его в файле ~/.pgpass, в "
+                           "файле служб PostgreSQL или в переменной PGPASSWORD");
+    }
+    if (std::find(kPostgresKeywords.begin(), kPostgresKeywords.end(), key) ==
+        kPostgresKeywords.end()) {
+        return badLocation("неизвестный параметр «" + validUtf8(key) + "»");
+    }
+    if (key == "host") {
+        at.host = value;
+    } else if (key == "dbname") {
+        at.database = value;
+    } else if (key == "user") {
+        at.user = value;
+    } else if (key == "port") {
+        const bool digits =
+            !value.empty() && value.size() <= 5 &&
+            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || std::stoi(value) == 0 || std::stoi(value) > 65535) {
+            return badLocation("неверный номер порта «" + validUtf8(value) + "»");
+        }
+        at.port = std::stoi(value);
+    } else if (!plainValue(value)) {
+        return badLocation("значение параметра " + key + " содержит пробелы, кавычки или «\\»");
+    } else {
+        at.options.emplace_back(key, value);
+    }
+    return std::nullopt;
+}
+
+std::variant<ArchiveLocation, ArchiveProblem> parsePostgresUrl(std::string_view rest) {
+    ArchiveLocation at;
+    at.engine = ArchiveEngine::Postgres;
+
+    std::string_view query;
+    if (const auto q = rest.find('?'); q != std::string_view::npos) {
+        query = rest.substr(q + 1);
+        rest = rest.substr(0, q);
+    }
+    std::string_view path;
+    if (const auto slash = rest.find('/'); slash != std::string_view::npos) {
+        path = rest.substr(slash + 1);
+        rest = rest.substr(0, slash);
+    }
+    if (const auto atSign = rest.rfind('@'); atSign != std::string_view::npos) {
+        const std::string_view userInfo = rest.substr(0, atSign);
+        rest = rest.substr(atSign + 1);
+        if (userInfo.find(':') != std::string_view::npos) {
+            return badLocation("пароль в адресе не допускается; укажите его в файле ~/.pgpass, "
+                               "в файле служб PostgreSQL или в переменной PGPASSWORD");
+        }
+        const auto user = percentDecoded(userInfo);
+        if (!user) {
+            return badLocation("неверная запись имени пользователя");
+        }
+        at.user = *user;
+    }
+    std::string_view hostPart = rest;
+    std::string_view portPart;
+    if (!hostPart.empty() && hostPart.front() == '[') { // [::1]:5432
+        const auto close = hostPart.find(']');
+        if (close == std::string_view::npos) {
+            return badLocation("не закрыта скобка адреса IPv6");
+        }
+        portPart = hostPart.substr(close + 1);
+        hostPart = hostPart.substr(1, close - 1);
+        if (!portPart.empty() && portPart.front() != ':') {
+            return badLocation("лишние знаки после адреса IPv6");
+        }
+        portPart = portPart.empty() ? portPart : portPart.substr(1);
+    } else if (const auto colon = hostPart.find(':'); colon != std::string_view::npos) {
+        portPart = hostPart.substr(colon + 1);
+        hostPart = hostPart.substr(0, colon);
+    }
+    const auto host = percentDecoded(hostPart);
+    const auto database = percentDecoded(path);
+    if (!host || !database) {
+        return badLocation("неверная запись адреса сервера или имени базы");
+    }
+    at.host = *host;
+    at.database = *database;
+    if (!portPart.empty()) {
+        if (auto problem = setKeyword(at, "port", std::string(portPart))) {
+            return *problem;
+        }
+    }
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        if (pair.empty()) {
+            continue;
+        }
+        const auto eq = pair.find('=');
+        const auto key = percentDecoded(pair.substr(0, eq));
+        const auto value = percentDecoded(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+        if (!key || !value) {
+            return badLocation("неверная запись параметров после «?»");
+        }
+        if (auto problem = setKeyword(at, *key, *value)) {
+            return *problem;
+        }
+    }
+    for (const std::string* text : {&at.host, &at.database, &at.user}) {
+        if (text->find('\0') != std::string::npos) {
+            return badLocation("нулевой байт в адресе");
+        }
+    }
+    const bool timeoutGiven =
+        std::any_of(at.options.begin(), at.options.end(),
+                    [](const auto& option) { return option.first == "connect_timeout"; });
+    if (!timeoutGiven) {
+        // A server that does not answer must not hold the window or the tool for long.
+        at.options.emplace_back("connect_timeout", std::string(kDefaultConnectTimeout));
+    }
+    return at;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+std::string ArchiveLocation::shown() const {
+    if (engine == ArchiveEngine::Sqlite) {
+        return pathText(file);
+    }
+    std::string text = "postgresql://";
+    if (!user.empty()) {
+        text += user + "@";
+    }
+    text += host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    if (port > 0) {
+        text += ":" + std::to_string(port);
+    }
+    text += "/" + database;
+    return validUtf8(text);
+}
+
+std::variant<ArchiveLocation, ArchiveProblem> parseArchiveLocation(std::string_view text) {
+    for (std::string_view scheme : {"postgresql://", "postgres://"}) {
+        if (startsWith(text, scheme)) {
+            return parsePostgresUrl(text.substr(scheme.size()));
+        }
+    }
+    if (text.empty()) {
+        return badLocation("не задан ни файл SQLite, ни адрес PostgreSQL");
+    }
+    if (text.find("://") != std::string_view::npos) {
+        return badLocation("поддерживаются только адреса postgresql:// и файлы SQLite");
+    }
+    ArchiveLocation at;
+    at.file = std::filesystem::path(std::u8string(text.begin(), text.end()));
+    return at;
+}
+
+ArchiveLocation defaultArchiveLocation() {
+    // The window's data folder (AppDataLocation of the application "valta9"), named here
+    // directly so that the command line, whatever its own name, shares the same archive.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    ArchiveLocation at;
+    at.file = std::filesystem::path(folder.toStdU16String()) / "valta9" / "archive.sqlite";
+    at.makeFolder = true;
+    return at;
+}
+
+std::variant<ArchiveLocation, ArchiveProblem>
+chooseArchiveLocation(const std::optional<std::string>& given, const char* environment) {
+    if (given) {
+        return parseArchiveLocation(*given);
+    }
+    if (environment != nullptr && *environment != '\0') {
+        return parseArchiveLocation(environment);
+    }
+    return defaultArchiveLocation();
+}
+
+} // namespace valta9::archive

@@ -1,0 +1,48 @@
+#include "archive/dump_packing.h"
+
+#include <array>
+#include <memory>
+#include <openssl/evp.h>
+#include <zstd.h>
+
+namespace valta9::archive {
+
+std::string sha256Hex(std::span<const std::uint8_t> bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * length);
+    for (unsigned int i = 0; i < length; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> packDump(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> packed(ZSTD_compressBound(bytes.size()));
+    const std::size_t size = ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(),
+                                           ZSTD_CLEVEL_DEFAULT);
+    if (ZSTD_isError(size) != 0) {
+        return std::nullopt;
+    }
+    packed.resize(size);
+    return packed;
+}
+
+std::optional<std::vector<std::uint8_t>> unpackDump(std::span<const std::uint8_t> packed,
+                                                    std::size_t size) {
+    if (ZSTD_getFrameContentSize(packed.data(), packed.size()) != size) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(size);
+    const std::size_t unpacked = ZSTD_decompress(bytes.data(), size, packed.data(), packed.size());
+    if (ZSTD_isError(unpacked) != 0 || unpacked != size) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace valta9::archive

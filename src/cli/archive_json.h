@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "analysis/resource_assessment.h"
+#include "archive/archive_records.h"
+#include "cli/json_output.h"
+#include "readings/crane_summary.h"
+#include "readings/reading_comparison.h"
+
+namespace valta9 {
+
+// The assessment as "valta9-cli assess --json" prints it.
+[[nodiscard]] Json assessmentJson(const ResourceAssessment& assessment,
+                                  const std::string& craneNumber,
+                                  const std::string& recorderNumber);
+
+[[nodiscard]] Json cranesJson(std::span<const CraneSummary> cranes);
+[[nodiscard]] Json storedReadingJson(const archive::StoredReading& reading);
+[[nodiscard]] Json addSummaryJson(const archive::AddSummary& summary);
+
+// Where a compared reading came from: its id in the archive, or its file.
+struct ReadingSource {
+    std::optional<std::int64_t> id;
+    std::string file;
+};
+
+[[nodiscard]] Json comparisonJson(const ReadingComparison& comparison, const ReadingSource& earlier,
+                                  const ReadingSource& later);
+
+[[nodiscard]] Json dateJson(const std::optional<Date>& date);
+
+} // namespace valta9

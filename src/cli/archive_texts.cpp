@@ -1,0 +1,118 @@
+#include "cli/archive_texts.h"
+
+#include "cli/text_columns.h"
+#include "presentation/comparison_texts.h"
+#include "presentation/number_format.h"
+#include "presentation/resource_texts.h"
+#include "text/utf8.h"
+
+namespace valta9 {
+
+namespace {
+
+constexpr std::size_t kCaptionWidth = 54;
+
+std::string line(std::string_view caption, std::string_view value) {
+    return "  " + padded(caption, kCaptionWidth) + escapeControls(value) + "\n";
+}
+
+std::string assessmentLines(const ResourceAssessment& a, std::string_view point) {
+    std::string out;
+    for (const auto& [caption, value] : resourceLines(resourceTexts(a, point))) {
+        out += line(caption, value);
+    }
+    return out;
+}
+
+std::string dateText(const std::optional<Date>& date) {
+    return date ? russianDate(*date) : "—";
+}
+
+std::string signedNumber(double value, bool whole, std::string_view point) {
+    const std::string text = formatFixed(value, whole ? 0 : 2, point);
+    return value > 0 ? "+" + text : text;
+}
+
+} // namespace
+
+std::string assessmentText(const ResourceAssessment& a, std::string_view craneNumber,
+                           std::string_view recorderNumber, std::string_view point) {
+    return "Оценка остаточного ресурса: кран мостовой № " + escapeControls(craneNumber) +
+           ", ВАЛТА-9М № " + escapeControls(recorderNumber) + "\n" + assessmentLines(a, point);
+}
+
+std::string cranesText(std::span<const CraneSummary> cranes, std::string_view point) {
+    std::string out = padded("Кран №", 10) + padded("ВАЛТА-9М №", 12) + padded("Чтений", 8) +
+                      padded("Данные на", 12) + padded("Выработано", 12) + padded("Состояние", 24) +
+                      padded("Перегрузка", 12) + "Срок службы\n";
+    for (const CraneSummary& c : cranes) {
+        out += padded(escapeControls(c.craneNumber), 10) +
+               padded(escapeControls(c.recorderNumber), 12) +
+               padded(std::to_string(c.readings), 8) + padded(dateText(c.lastAsOf), 12) +
+               padded(c.usedPercent ? format0_00(*c.usedPercent, point) + " %" : "—", 12) +
+               padded(resourceStateText(c.state), 24) +
+               padded(c.maxOverload > 0 ? std::to_string(c.maxOverload) + " %" : "—", 12) +
+               std::to_string(c.serviceLifeEndYear) + " г.\n";
+    }
+    if (cranes.empty()) {
+        out += "(нет кранов)\n";
+    }
+    return out;
+}
+
+std::string historyText(std::span<const archive::StoredReading> readings, std::string_view point) {
+    std::string out;
+    for (const archive::StoredReading& r : readings) {
+        out += "Чтение " + std::to_string(r.id) + " от " + dateText(r.asOf) + ": " +
+               escapeControls(r.fileName) + "\n";
+        out += line("SHA-256:", r.sha256);
+        out += line("Добавлено в архив (UTC):", r.addedAt);
+        out += line("Информацию считал:", r.operatorInfo.name + ", " + r.operatorInfo.organisation);
+        out += line("Счетчик моточасов, мин:", std::to_string(r.service.motorMinutes));
+        out += assessmentLines(r.assessment, point);
+        out += "\n";
+    }
+    if (readings.empty()) {
+        out += "(в архиве нет чтений этого крана)\n";
+    }
+    return out;
+}
+
+std::string comparisonText(const ReadingComparison& c, std::string_view point) {
+    std::string out =
+        "Сравнение чтений от " + dateText(c.asOfA) + " и от " + dateText(c.asOfB) + "\n";
+    out += line("Дней между чтениями:", c.days ? std::to_string(*c.days) : "не определено");
+    for (std::size_t band = 0; band < c.workingCyclesAdded.size(); ++band) {
+        const std::string key = "[" + std::to_string(band) + "]";
+        out += line(counterCaption("working_cycles" + key) + ":",
+                    signedNumber(static_cast<double>(c.workingCyclesAdded[band]), true, point));
+    }
+    for (std::size_t band = 0; band < c.relativeCyclesAdded.size(); ++band) {
+        const std::string key = "[" + std::to_string(band) + "]";
+        out += line(counterCaption("relative_cycles" + key) + ":",
+                    signedNumber(static_cast<double>(c.relativeCyclesAdded[band]), true, point));
+    }
+    for (const CounterGrowth& g : c.counters) {
+        out += line(counterCaption(g.key) + ":", signedNumber(g.added(), g.whole, point));
+    }
+    out += "Перегрузки после предыдущего чтения: " + std::to_string(c.newOverloads.size()) + "\n";
+    for (const OverloadRecord& r : c.newOverloads) {
+        out += "  " + escapeControls(r.date) + " " + escapeControls(r.time) + ": лебедка №1 " +
+               std::to_string(r.moment1) + " %, лебедка №2 " + std::to_string(r.moment2) + " %\n";
+    }
+    if (!c.decreased.empty()) {
+        out += "Внимание: уменьшились счетчики (РП заменен или сброшен?):\n";
+        for (const std::string& key : c.decreased) {
+            out += "  " + counterCaption(key) + "\n";
+        }
+    }
+    return out;
+}
+
+std::string addSummaryText(const archive::AddSummary& summary) {
+    return "Добавлено в архив: " + std::to_string(summary.added) +
+           ", уже были в архиве: " + std::to_string(summary.already) +
+           ", отклонено: " + std::to_string(summary.refused.size()) + "\n";
+}
+
+} // namespace valta9

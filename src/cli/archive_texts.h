@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/resource_assessment.h"
+#include "archive/archive_records.h"
+#include "readings/crane_summary.h"
+#include "readings/reading_comparison.h"
+
+namespace valta9 {
+
+// What the archive's commands print without --json, in Russian; numbers with `point`.
+[[nodiscard]] std::string assessmentText(const ResourceAssessment& assessment,
+                                         std::string_view craneNumber,
+                                         std::string_view recorderNumber, std::string_view point);
+[[nodiscard]] std::string cranesText(std::span<const CraneSummary> cranes, std::string_view point);
+[[nodiscard]] std::string historyText(std::span<const archive::StoredReading> readings,
+                                      std::string_view point);
+[[nodiscard]] std::string comparisonText(const ReadingComparison& comparison,
+                                         std::string_view point);
+[[nodiscard]] std::string addSummaryText(const archive::AddSummary& summary);
+
+} // namespace valta9

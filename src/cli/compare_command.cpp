@@ -1,0 +1,100 @@
+#include "cli/compare_command.h"
+
+#include <charconv>
+#include <memory>
+
+#include "cli/archive_json.h"
+#include "cli/archive_texts.h"
+#include "cli/run_cli.h"
+#include "image/as_of_date.h"
+#include "model/loaded_image.h"
+#include "text/utf8.h"
+
+namespace valta9 {
+
+namespace {
+
+struct Opened {
+    std::unique_ptr<LoadedImage> image = std::make_unique<LoadedImage>();
+    ReadingSource source;
+};
+
+// Opens an id from the archive (connecting on first need) or a file.
+std::optional<Opened> openReading(const std::string& text, const ArchiveOptions& o,
+                                  std::unique_ptr<archive::Archive>& archive, std::ostream& err) {
+    Opened r;
+    const auto id = readingId(text);
+    if (!id) {
+        if (!openForCommand(text, *r.image, err)) {
+            return std::nullopt;
+        }
+        r.source.file = validUtf8(text);
+        return r;
+    }
+    if (!archive && !(archive = openChosenArchive(o.archive, err))) {
+        return std::nullopt;
+    }
+    const auto bytes = valueOr(archive->dumpBytes(*id), err);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const OpenReport report =
+        OpenDumpBytes(*bytes, bytes->size(), "чтение " + std::to_string(*id), *r.image);
+    if (!report.opened()) {
+        err << "valta9-cli: чтение " << *id << ": " << messageLine(report.error) << '\n';
+        return std::nullopt;
+    }
+    r.source.id = id;
+    return r;
+}
+
+} // namespace
+
+std::optional<std::int64_t> readingId(std::string_view text) {
+    std::int64_t id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || text.front() == '-' || ec != std::errc() ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+int runCompare(const ArchiveOptions& o, std::ostream& out, std::ostream& err,
+               std::string_view point) {
+    std::unique_ptr<archive::Archive> archive;
+    auto a = openReading(o.first, o, archive, err);
+    if (!a) {
+        return kExitFailure;
+    }
+    auto b = openReading(o.second, o, archive, err);
+    if (!b) {
+        return kExitFailure;
+    }
+    const ServiceValues& sa = a->image->service;
+    const ServiceValues& sb = b->image->service;
+    if (sa.craneNumber != sb.craneNumber) {
+        err << "valta9-cli: чтения разных кранов (" << escapeControls(sa.craneNumber) << " и "
+            << escapeControls(sb.craneNumber) << ") не сравниваются\n";
+        return kExitFailure;
+    }
+    if (sa.recorderNumber != sb.recorderNumber) {
+        err << "valta9-cli: внимание: у чтений разные номера ВАЛТА-9М ("
+            << escapeControls(sa.recorderNumber) << " и " << escapeControls(sb.recorderNumber)
+            << "); ограничитель заменен?\n";
+    }
+    const auto dateA = asOfDate(a->image->frames);
+    const auto dateB = asOfDate(b->image->frames);
+    if (dateA && dateB && *dateB < *dateA) {
+        std::swap(a, b); // the earlier reading is always A
+    }
+    const ReadingComparison c = compareReadings(*a->image, *b->image);
+    if (o.json) {
+        out << jsonText(comparisonJson(c, a->source, b->source)) << '\n';
+    } else {
+        out << comparisonText(c, point);
+    }
+    return kExitOk;
+}
+
+} // namespace valta9

@@ -1,0 +1,107 @@
+#include "export/record_tables.h"
+
+#include "presentation/overload_texts.h"
+#include "presentation/resource_texts.h"
+
+namespace valta9 {
+
+namespace {
+
+using Row = std::vector<ExportCell>;
+
+// A record whose checksum failed: its number, then blanks up to the checksum column.
+Row brokenRow(int number, std::size_t columns, std::size_t checksumColumn) {
+    Row row(columns);
+    row[0] = ExportCell::whole(number);
+    row[checksumColumn] = ExportCell::text(checksumStateText(false));
+    return row;
+}
+
+} // namespace
+
+ExportTable framesTable(const FrameRing& frames) {
+    ExportTable t;
+    t.title = "Кадры";
+    t.header = {"Номер кадра",
+                "Дата записи",
+                "Время записи",
+                "Ветер, м/с",
+                "Масса груза на лебедке №1, т",
+                "Масса тары на лебедке №1, т",
+                "Масса груза на лебедке №2, т",
+                "Загрузка лебедки №1, %",
+                "Загрузка лебедки №2, %",
+                "Дискретные входы",
+                "Выходные реле",
+                "Исправность",
+                "Контрольная сумма",
+                "Метка записи"};
+    for (const FrameRecord& f : frames) {
+        if (!f.checksumOk) {
+            t.rows.push_back(brokenRow(f.number, t.header.size(), 12));
+            continue;
+        }
+        t.rows.push_back({ExportCell::whole(f.number), ExportCell::text(f.date),
+                          ExportCell::text(f.time), ExportCell::number(f.wind, 2),
+                          ExportCell::number(f.loadMass1, 3), ExportCell::number(f.tareMass1, 3),
+                          ExportCell::number(f.loadMass2, 3), ExportCell::whole(f.load1),
+                          ExportCell::whole(f.load2), ExportCell::text(BitText(f.inputs)),
+                          ExportCell::text(BitText(f.relays)), ExportCell::whole(f.fault),
+                          ExportCell::text(checksumStateText(true)), ExportCell::whole(f.mark)});
+    }
+    return t;
+}
+
+ExportTable overloadsTable(const OverloadLog& log) {
+    ExportTable t;
+    t.title = "Перегрузки";
+    t.header = {"Номер записи",
+                "Дата перегрузки",
+                "Время перегрузки",
+                "Момент лебедки №1, %",
+                "Момент лебедки №2, %",
+                "Груз на крюке лебедки №1, т",
+                "Груз на крюке лебедки №2, т",
+                "Контрольная сумма",
+                "Метка записи"};
+    for (const OverloadRecord& r : log) {
+        if (r.empty()) {
+            continue;
+        }
+        if (!r.checksumOk) {
+            t.rows.push_back(brokenRow(r.number, t.header.size(), 7));
+            continue;
+        }
+        t.rows.push_back({ExportCell::whole(r.number), ExportCell::text(r.date),
+                          ExportCell::text(r.time), ExportCell::whole(r.moment1),
+                          ExportCell::whole(r.moment2), ExportCell::number(r.load1, 3),
+                          ExportCell::number(r.load2, 3), ExportCell::text(checksumStateText(true)),
+                          ExportCell::whole(r.mark)});
+    }
+    return t;
+}
+
+ExportTable cranesTable(std::span<const CraneSummary> cranes) {
+    ExportTable t;
+    t.title = "Краны";
+    t.header = {"Кран мостовой №",
+                "ВАЛТА-9М №",
+                "Чтений",
+                "Данные на дату",
+                "Выработано ресурса, %",
+                "Состояние",
+                "Наибольшая перегрузка, %",
+                "Год окончания срока службы"};
+    for (const CraneSummary& c : cranes) {
+        t.rows.push_back({ExportCell::text(c.craneNumber), ExportCell::text(c.recorderNumber),
+                          ExportCell::whole(c.readings),
+                          c.lastAsOf ? ExportCell::text(russianDate(*c.lastAsOf)) : ExportCell{},
+                          c.usedPercent ? ExportCell::number(*c.usedPercent, 2) : ExportCell{},
+                          ExportCell::text(resourceStateText(c.state)),
+                          ExportCell::whole(c.maxOverload),
+                          ExportCell::whole(c.serviceLifeEndYear)});
+    }
+    return t;
+}
+
+} // namespace valta9

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+
+#include "export/export_table.h"
+#include "image/frame_ring.h"
+#include "image/overload_log.h"
+#include "readings/crane_summary.h"
+
+namespace valta9 {
+
+// Every frame in ring order, as the frame table shows it: a frame with a bad checksum keeps its
+// number and "Брак" and nothing else, as its values cannot be trusted.
+[[nodiscard]] ExportTable framesTable(const FrameRing& frames);
+
+// The overload records that are not empty, in ring order, likewise.
+[[nodiscard]] ExportTable overloadsTable(const OverloadLog& log);
+
+// The archive's cranes as their latest readings show them.
+[[nodiscard]] ExportTable cranesTable(std::span<const CraneSummary> cranes);
+
+} // namespace valta9

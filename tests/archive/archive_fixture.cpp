@@ -1,0 +1,142 @@
+#include "archive_fixture.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include "archive/archive_location.h"
+
+namespace valta9::test {
+
+namespace {
+
+// "postgresql://valta9@%2Ftmp%2Fvalta9-pg-1234/valta9" gives "/tmp/valta9-pg-1234".
+std::string serverFolder(const std::string& url) {
+    const auto at = url.find('@');
+    const auto slash = url.find('/', at);
+    std::string folder = url.substr(at + 1, slash - at - 1);
+    for (auto pos = folder.find("%2F"); pos != std::string::npos; pos = folder.find("%2F")) {
+        folder.replace(pos, 3, "/");
+    }
+    return folder;
+}
+
+QSqlDatabase postgres(const QString& name, const std::string& folder, const std::string& db) {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    c.setHostName(QString::fromStdString(folder));
+    c.setUserName(QStringLiteral("valta9"));
+    c.setDatabaseName(QString::fromStdString(db));
+    return c;
+}
+
+} // namespace
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::Sqlite ? "sqlite" : "postgres";
+}
+
+void ArchiveFixture::SetUp() {
+    ASSERT_TRUE(m_dir.isValid());
+    static std::atomic<int> counter{0};
+    m_rawConnection = QStringLiteral("raw-%1").arg(counter++);
+    if (GetParam() == Engine::Sqlite) {
+        return;
+    }
+    const char* url = std::getenv("VALTA9_TEST_POSTGRES");
+    ASSERT_TRUE(url != nullptr && *url != '\0')
+        << "run through ctest, whose fixture starts the PostgreSQL server";
+    m_serverFolder = serverFolder(url);
+    m_database = "archive_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    {
+        QSqlDatabase admin = postgres(m_rawConnection + "-admin", m_serverFolder, "valta9");
+        ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery create(admin);
+        ASSERT_TRUE(create.exec(QString::fromStdString("CREATE DATABASE " + m_database)))
+            << create.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(m_rawConnection + "-admin");
+}
+
+void ArchiveFixture::TearDown() {
+    if (QSqlDatabase::contains(m_rawConnection)) {
+        QSqlDatabase::database(m_rawConnection, false).close();
+        QSqlDatabase::removeDatabase(m_rawConnection);
+    }
+    if (GetParam() == Engine::Postgres && !m_database.empty()) {
+        {
+            QSqlDatabase admin = postgres(m_rawConnection + "-admin", m_serverFolder, "valta9");
+            if (admin.open()) {
+                QSqlQuery drop(admin);
+                (void)drop.exec(
+                    QString::fromStdString("DROP DATABASE " + m_database + " WITH (FORCE)"));
+            }
+        }
+        QSqlDatabase::removeDatabase(m_rawConnection + "-admin");
+    }
+}
+
+std::string ArchiveFixture::locationText() const {
+    if (GetParam() == Engine::Sqlite) {
+        return (folder() / "archive.sqlite").string();
+    }
+    std::string host = m_serverFolder;
+    for (auto pos = host.find('/'); pos != std::string::npos; pos = host.find('/', pos)) {
+        host.replace(pos, 1, "%2F");
+    }
+    return "postgresql://valta9@" + host + "/" + m_database;
+}
+
+std::unique_ptr<archive::Archive> ArchiveFixture::openArchive() const {
+    auto location = archive::parseArchiveLocation(locationText());
+    EXPECT_TRUE(std::holds_alternative<archive::ArchiveLocation>(location));
+    auto opened = archive::Archive::open(std::get<archive::ArchiveLocation>(location));
+    if (auto* problem = std::get_if<archive::ArchiveProblem>(&opened)) {
+        ADD_FAILURE() << problem->message;
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<archive::Archive>>(opened));
+}
+
+std::filesystem::path ArchiveFixture::folder() const {
+    return std::filesystem::path(m_dir.path().toStdString());
+}
+
+std::filesystem::path ArchiveFixture::writeFile(const std::string& name,
+                                                const std::vector<std::uint8_t>& bytes) const {
+    const auto path = folder() / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+QVariant ArchiveFixture::rawQuery(const QString& sql, const QVariantList& bound) const {
+    QSqlDatabase db;
+    if (QSqlDatabase::contains(m_rawConnection)) {
+        db = QSqlDatabase::database(m_rawConnection);
+    } else if (GetParam() == Engine::Sqlite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_rawConnection);
+        db.setDatabaseName(QString::fromStdString((folder() / "archive.sqlite").string()));
+    } else {
+        db = postgres(m_rawConnection, m_serverFolder, m_database);
+    }
+    if (!db.isOpen() && !db.open()) {
+        ADD_FAILURE() << db.lastError().text().toStdString();
+        return {};
+    }
+    QSqlQuery query(db);
+    query.prepare(sql);
+    for (const QVariant& value : bound) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        ADD_FAILURE() << query.lastError().text().toStdString();
+        return {};
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
+} // namespace valta9::test

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+
+#include "dump_builder.h"
+#include "export/record_tables.h"
+#include "export/table_files.h"
+#include "zip_entry.h"
+
+namespace valta9 {
+namespace {
+
+using test::DumpBuilder;
+using test::frameAt;
+using test::overloadAt;
+
+ExportTable awkwardTable() {
+    ExportTable t;
+    t.title = "Проба: [1]";
+    t.header = {"Кран", "Число", "Текст"};
+    t.rows = {
+        {ExportCell::text("00010007"), ExportCell::number(12.5, 2), ExportCell::text("a;b")},
+        {ExportCell::text("=cmd"), ExportCell::number(-0.5, 1), ExportCell::text("say \"hi\"")},
+        {ExportCell{}, ExportCell::whole(3), ExportCell::text("1A2B")}};
+    return t;
+}
+
+TEST(CsvText, WhatExcelNeedsToReadEveryCellBack) {
+    const struct {
+        const char* point;
+        const char* expected;
+    } cases[] = {
+        {",", "\xEF\xBB\xBF"
+              "Кран;Число;Текст\r\n"
+              "=\"00010007\";12,50;\"a;b\"\r\n"
+              "\"'=cmd\";-0,5;\"say \"\"hi\"\"\"\r\n"
+              ";3;1A2B\r\n"},
+        {";", "\xEF\xBB\xBF"
+              "Кран;Число;Текст\r\n"
+              "=\"00010007\";\"12;50\";\"a;b\"\r\n"
+              "\"'=cmd\";\"-0;5\";\"say \"\"hi\"\"\"\r\n"
+              ";3;1A2B\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvText(awkwardTable(), c.point), c.expected) << "separator " << c.point;
+    }
+}
+
+TEST(RecordTables, BrokenRecordsKeepOnlyTheirNumberAndState) {
+    DumpBuilder dump;
+    dump.bytes(frameAt(0), {0x05, 0x03, 0x26, 0x09, 0x30, 0x14})
+        .i32(frameAt(0) + 6, 1500)
+        .bytes(frameAt(0) + 22, {85})
+        .bytes(overloadAt(0), {120, 0})
+        .bytes(overloadAt(1), {0, 125})
+        .sealAll()
+        .bytes(frameAt(1) + 29, {0x01})    // frame 1 changed behind its checksum
+        .bytes(overloadAt(1) + 16, {0x00}) // so is overload record 1
+        .bytes(frameAt(2047) + 31, {175})
+        .bytes(overloadAt(99) + 17, {175});
+    const LoadedImage image = dump.open();
+
+    const ExportTable frames = framesTable(image.frames);
+    ASSERT_EQ(frames.rows.size(), 2048u);
+    const auto& sound = frames.rows[0];
+    EXPECT_EQ(std::get<std::string>(sound[1].value), "05.03.26");
+    EXPECT_EQ(std::get<double>(sound[4].value), 1.5);
+    EXPECT_EQ(std::get<double>(sound[7].value), 85);
+    const auto& broken = frames.rows[1];
+    EXPECT_EQ(std::get<double>(broken[0].value), 1);
+    EXPECT_EQ(std::get<std::string>(broken[12].value), "Брак");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(broken[4].value));
+
+    const ExportTable overloads = overloadsTable(image.overloads);
+    ASSERT_EQ(overloads.rows.size(), 2u) << "empty records are left out";
+    EXPECT_EQ(std::get<double>(overloads.rows[0][3].value), 120);
+    EXPECT_EQ(std::get<std::string>(overloads.rows[1][7].value), "Брак");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(overloads.rows[1][4].value));
+}
+
+std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WriteTable, WorkbookKeepsNumbersAsNumbersAndTextsAsTexts) {
+    QTemporaryDir dir;
+    const auto path = std::filesystem::path(dir.path().toStdString()) / "table.XLSX";
+    ASSERT_FALSE(writeTable(awkwardTable(), path, ","));
+    const auto bytes = bytesOf(path);
+    const auto sheet = test::zipEntry(bytes, "xl/worksheets/sheet1.xml");
+    const auto strings = test::zipEntry(bytes, "xl/sharedStrings.xml");
+    const auto book = test::zipEntry(bytes, "xl/workbook.xml");
+    ASSERT_TRUE(sheet && strings && book);
+    EXPECT_NE(sheet->find("<v>12.5</v>"), std::string::npos) << *sheet;
+    EXPECT_NE(sheet->find("<v>-0.5</v>"), std::string::npos);
+    EXPECT_EQ(sheet->find("<f>"), std::string::npos) << "no text becomes a formula";
+    EXPECT_NE(strings->find("00010007"), std::string::npos);
+    EXPECT_NE(strings->find("=cmd"), std::string::npos);
+    EXPECT_NE(book->find("name=\"Проба 1\""), std::string::npos) << "a sheet name without []:";
+}
+
+TEST(WriteTable, RefusesOtherFormatsAndNeverReplacesItsInput) {
+    QTemporaryDir dir;
+    const auto folder = std::filesystem::path(dir.path().toStdString());
+    EXPECT_EQ(writeTable(awkwardTable(), folder / "table.txt", ",")->fault,
+              files::FileFault::NoName);
+    EXPECT_FALSE(std::filesystem::exists(folder / "table.txt"));
+
+    const auto input = folder / "dump.csv";
+    std::ofstream(input) << "the dump";
+    files::WriteRules rules;
+    rules.inputs.push_back(input);
+    const auto problem = writeTable(awkwardTable(), input, ",", rules);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->fault, files::FileFault::SameAsInput);
+    EXPECT_EQ(bytesOf(input), (std::vector<std::uint8_t>{'t', 'h', 'e', ' ', 'd', 'u', 'm', 'p'}));
+}
+
+} // namespace
+} // namespace valta9
