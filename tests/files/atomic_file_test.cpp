@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "files/atomic_file.h"
+#include "temp_name.h"
 
 namespace valta9::files {
 namespace {
@@ -32,9 +33,8 @@ void put(const fs::path& path, const std::string& text) {
 class Folder : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("valta9-files-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = test::uniqueTempPath(std::string("valta9-files-") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

@@ -10,6 +10,7 @@
 
 #include "dump_builder.h"
 #include "model/loaded_image.h"
+#include "temp_name.h"
 
 namespace valta9 {
 namespace {
@@ -102,10 +103,8 @@ TEST(OpenDump, FileShorterThanTheImageIsRefusedAndChangesNothing) {
 class DumpFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir =
-            std::filesystem::temp_directory_path() /
-            ("valta9-open-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = test::uniqueTempPath(std::string("valta9-open-") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }

@@ -132,6 +132,12 @@ TEST_P(BadConditions, GivesTheSoundBehaviour) {
     QTemporaryDir logs;
     ASSERT_TRUE(work.isValid() && logs.isValid());
     const fs::path dir = work.path().toStdString();
+    // Qt cannot name a file in another encoding to remove it with the folder.
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removeFirst(
+        &dir, [](const fs::path* folder) {
+            std::error_code ignored;
+            fs::remove_all(*folder, ignored);
+        });
     ASSERT_TRUE(sample::writeFile(dir / "d.drn", sampleBytes()));
     row.setUp(dir);
 
