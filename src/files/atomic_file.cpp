@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <system_error>
 
@@ -316,13 +317,18 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
+// A save creates its file and locks it in two steps; a file changed in the last minute may be
+// one between the two, so only an older unlocked file counts as a killed save's.
+constexpr time_t kFreshSeconds = 60;
+
 void removeIfAbandoned(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockExclusive(fd)) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        std::time(nullptr) - st.st_mtime >= kFreshSeconds && lockExclusive(fd)) {
         ::unlink(path.c_str());
     }
     ::close(fd);

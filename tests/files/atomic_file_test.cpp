@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +34,9 @@ void put(const fs::path& path, const std::string& text) {
 class Folder : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = test::uniqueTempPath(std::string("valta9-files-") +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            test::uniqueTempPath(std::string("valta9-files-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -243,7 +245,7 @@ TEST_F(Folder, ReplacedFileKeepsItsPermissions) {
 }
 
 // A save killed halfway leaves its hidden file; the next save of that name removes it, but
-// never the file of a save still under way.
+// never the file of a save still under way, nor one just made and not yet locked.
 TEST_F(Folder, LeftoversOfAKilledSaveGoWithTheNextSave) {
     const fs::path target = m_dir / "dump.drn";
     const pid_t child = ::fork();
@@ -260,6 +262,13 @@ TEST_F(Folder, LeftoversOfAKilledSaveGoWithTheNextSave) {
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(isLeftoverOf(left.front(), "dump.drn"));
     EXPECT_FALSE(isLeftoverOf(left.front(), "other.drn"));
+
+    // Just made: it may be another save's between creating its file and locking it.
+    ASSERT_FALSE(writeFileAtomically(target, kNew));
+    EXPECT_EQ(names(), (std::vector<std::string>{left.front(), "dump.drn"}));
+    fs::remove(target);
+    fs::last_write_time(m_dir / left.front(),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(2));
 
     AtomicFile underWay;
     ASSERT_FALSE(underWay.open(target));

@@ -103,8 +103,9 @@ TEST(OpenDump, FileShorterThanTheImageIsRefusedAndChangesNothing) {
 class DumpFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = test::uniqueTempPath(std::string("valta9-open-") +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            test::uniqueTempPath(std::string("valta9-open-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
