@@ -86,6 +86,23 @@ std::optional<Growth> growthOf(const ResourceInputs& in) {
 
 } // namespace
 
+ResourceState worseState(ResourceState a, ResourceState b) {
+    const auto severity = [](ResourceState state) {
+        switch (state) {
+        case ResourceState::Normal:
+            return 1;
+        case ResourceState::NearLimit:
+            return 2;
+        case ResourceState::Exhausted:
+            return 3;
+        case ResourceState::Unknown:
+            break;
+        }
+        return 0;
+    };
+    return severity(b) > severity(a) ? b : a;
+}
+
 std::string_view resourceStateKey(ResourceState state) {
     switch (state) {
     case ResourceState::Normal:

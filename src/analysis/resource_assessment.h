@@ -66,6 +66,9 @@ struct ResourceAssessment {
 // when winch 1 will have used it up.
 [[nodiscard]] ResourceAssessment AssessResource(const ResourceInputs& inputs);
 
+// The worse of two states: used up, then near the limit, then in order, then unknown.
+[[nodiscard]] ResourceState worseState(ResourceState a, ResourceState b);
+
 // The names the command line and the archive give the state ("ok", "warning", "exhausted",
 // "unknown") and the basis of the rate ("archive", "installation", or nothing).
 [[nodiscard]] std::string_view resourceStateKey(ResourceState state);

@@ -14,20 +14,6 @@ namespace valta9::archive {
 
 namespace {
 
-int severity(ResourceState state) {
-    switch (state) {
-    case ResourceState::Normal:
-        return 1;
-    case ResourceState::NearLimit:
-        return 2;
-    case ResourceState::Exhausted:
-        return 3;
-    case ResourceState::Unknown:
-        break;
-    }
-    return 0;
-}
-
 PreparedReading refused(std::string fileName, std::string why) {
     PreparedReading r;
     r.fileName = std::move(fileName);
@@ -76,9 +62,7 @@ PreparedReading prepareReading(std::span<const std::uint8_t> file, std::string f
         if (w.usedPercent && (!r.usedPercent || *w.usedPercent > *r.usedPercent)) {
             r.usedPercent = w.usedPercent;
         }
-        if (severity(w.state) > severity(r.state)) {
-            r.state = w.state;
-        }
+        r.state = worseState(r.state, w.state);
     }
     return r;
 }

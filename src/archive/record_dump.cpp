@@ -2,14 +2,10 @@
 
 namespace valta9::archive {
 
-namespace {
-
 ArchiveProblem notRecorded(ArchiveProblem problem) {
     problem.message += " Чтение не записано в архив.";
     return problem;
 }
-
-} // namespace
 
 ArchiveResult<AddOutcome> recordDump(const ArchiveLocation& location,
                                      const std::vector<std::uint8_t>& file,

@@ -1,5 +1,8 @@
 #include "cli/archive_access.h"
 
+#include <filesystem>
+#include <sstream>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
@@ -51,6 +54,29 @@ std::unique_ptr<archive::Archive> openChosenArchive(const ArchiveChoice& choice,
     }
     auto opened = valueOr(archive::Archive::open(*location), err);
     return opened ? std::move(*opened) : nullptr;
+}
+
+std::optional<std::vector<ArchivedReading>>
+craneReadings(const ArchiveChoice& choice, const ServiceValues& service, std::ostream& err) {
+    const auto location = chosenLocation(choice, err);
+    if (!location) {
+        return std::nullopt;
+    }
+    if (!choice.explicitlyGiven() && !std::filesystem::exists(location->file)) {
+        return std::vector<ArchivedReading>{}; // no archive yet: nothing to learn from it
+    }
+    std::ostringstream why;
+    auto archive = valueOr(archive::Archive::open(*location), why);
+    if (!archive) {
+        if (choice.explicitlyGiven()) {
+            err << why.str();
+            return std::nullopt;
+        }
+        // The default archive only helps with the rate; without it the assessment stands.
+        err << why.str() << "valta9-cli: расход ресурса оценен без архива\n";
+        return std::vector<ArchivedReading>{};
+    }
+    return valueOr((*archive)->archivedReadings(service.craneNumber, service.recorderNumber), err);
 }
 
 } // namespace valta9

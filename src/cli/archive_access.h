@@ -35,6 +35,13 @@ void addArchiveOption(CLI::App& command, ArchiveChoice& choice);
 [[nodiscard]] std::unique_ptr<archive::Archive> openChosenArchive(const ArchiveChoice& choice,
                                                                   std::ostream& err);
 
+// The crane's readings in the chosen archive, for the rate of a dump being assessed; nothing,
+// with the reason on `err`, when an archive the user named cannot be read. The default archive
+// is read only when it exists, and passed over with a warning when it cannot be. Needs a
+// QCoreApplication.
+[[nodiscard]] std::optional<std::vector<ArchivedReading>>
+craneReadings(const ArchiveChoice& choice, const ServiceValues& service, std::ostream& err);
+
 // The result's value, or nothing with the problem's message on `err`.
 template <typename T>
 [[nodiscard]] std::optional<T> valueOr(archive::ArchiveResult<T> result, std::ostream& err) {

@@ -11,6 +11,7 @@
 #include "cli/run_cli.h"
 #include "cli/russian_cli.h"
 #include "files/atomic_file.h"
+#include "presentation/import_texts.h"
 #include "text/utf8.h"
 
 namespace valta9 {

@@ -28,11 +28,6 @@ std::string dateText(const std::optional<Date>& date) {
     return date ? russianDate(*date) : "—";
 }
 
-std::string signedNumber(double value, bool whole, std::string_view point) {
-    const std::string text = formatFixed(value, whole ? 0 : 2, point);
-    return value > 0 ? "+" + text : text;
-}
-
 } // namespace
 
 std::string assessmentText(const ResourceAssessment& a, std::string_view craneNumber,
@@ -79,40 +74,22 @@ std::string historyText(std::span<const archive::StoredReading> readings, std::s
 }
 
 std::string comparisonText(const ReadingComparison& c, std::string_view point) {
-    std::string out =
-        "Сравнение чтений от " + dateText(c.asOfA) + " и от " + dateText(c.asOfB) + "\n";
-    out += line("Дней между чтениями:", c.days ? std::to_string(*c.days) : "не определено");
-    for (std::size_t band = 0; band < c.workingCyclesAdded.size(); ++band) {
-        const std::string key = "[" + std::to_string(band) + "]";
-        out += line(counterCaption("working_cycles" + key) + ":",
-                    signedNumber(static_cast<double>(c.workingCyclesAdded[band]), true, point));
+    const ComparisonTexts t = comparisonTexts(c, point);
+    std::string out = t.title + "\n";
+    for (const auto& [caption, value] : t.lines) {
+        out += line(caption + ":", value);
     }
-    for (std::size_t band = 0; band < c.relativeCyclesAdded.size(); ++band) {
-        const std::string key = "[" + std::to_string(band) + "]";
-        out += line(counterCaption("relative_cycles" + key) + ":",
-                    signedNumber(static_cast<double>(c.relativeCyclesAdded[band]), true, point));
+    out += "Перегрузки после предыдущего чтения: " + std::to_string(t.newOverloads.size()) + "\n";
+    for (const std::string& overload : t.newOverloads) {
+        out += "  " + escapeControls(overload) + "\n";
     }
-    for (const CounterGrowth& g : c.counters) {
-        out += line(counterCaption(g.key) + ":", signedNumber(g.added(), g.whole, point));
-    }
-    out += "Перегрузки после предыдущего чтения: " + std::to_string(c.newOverloads.size()) + "\n";
-    for (const OverloadRecord& r : c.newOverloads) {
-        out += "  " + escapeControls(r.date) + " " + escapeControls(r.time) + ": лебедка №1 " +
-               std::to_string(r.moment1) + " %, лебедка №2 " + std::to_string(r.moment2) + " %\n";
-    }
-    if (!c.decreased.empty()) {
+    if (!t.decreased.empty()) {
         out += "Внимание: уменьшились счетчики (РП заменен или сброшен?):\n";
-        for (const std::string& key : c.decreased) {
-            out += "  " + counterCaption(key) + "\n";
+        for (const std::string& caption : t.decreased) {
+            out += "  " + caption + "\n";
         }
     }
     return out;
-}
-
-std::string addSummaryText(const archive::AddSummary& summary) {
-    return "Добавлено в архив: " + std::to_string(summary.added) +
-           ", уже были в архиве: " + std::to_string(summary.already) +
-           ", отклонено: " + std::to_string(summary.refused.size()) + "\n";
 }
 
 } // namespace valta9

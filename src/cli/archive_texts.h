@@ -21,6 +21,5 @@ namespace valta9 {
                                       std::string_view point);
 [[nodiscard]] std::string comparisonText(const ReadingComparison& comparison,
                                          std::string_view point);
-[[nodiscard]] std::string addSummaryText(const archive::AddSummary& summary);
 
 } // namespace valta9

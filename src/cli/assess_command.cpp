@@ -14,37 +14,6 @@
 
 namespace valta9 {
 
-namespace {
-
-// The crane's readings in the archive; nothing with the reason on `err` when an archive the
-// user named cannot be read.
-std::optional<std::vector<ArchivedReading>>
-archivedReadings(const AssessOptions& o, const ServiceValues& service, std::ostream& err) {
-    const auto location = chosenLocation(o.archive, err);
-    if (!location) {
-        return std::nullopt;
-    }
-    if (!o.archive.explicitlyGiven() && !std::filesystem::exists(location->file)) {
-        return std::vector<ArchivedReading>{}; // no archive yet: nothing to learn from it
-    }
-    std::ostringstream why;
-    auto archive = valueOr(archive::Archive::open(*location), why);
-    if (!archive) {
-        if (o.archive.explicitlyGiven()) {
-            err << why.str();
-            return std::nullopt;
-        }
-        // The default archive only helps with the rate; without it the assessment stands.
-        err << why.str() << "valta9-cli: расход ресурса оценен без архива\n";
-        return std::vector<ArchivedReading>{};
-    }
-    auto readings =
-        valueOr((*archive)->archivedReadings(service.craneNumber, service.recorderNumber), err);
-    return readings;
-}
-
-} // namespace
-
 CLI::App* addAssessCommand(CLI::App& app, AssessOptions& o) {
     auto* command = app.add_subcommand(
         "assess", "Оценка остаточного ресурса крана: выработка, расход ресурса и прогноз");
@@ -69,7 +38,7 @@ int runAssess(const AssessOptions& o, std::ostream& out, std::ostream& err,
         return kExitFailure;
     }
     const auto application = startQtApplication<QCoreApplication>();
-    const auto archived = archivedReadings(o, image->service, err);
+    const auto archived = craneReadings(o.archive, image->service, err);
     if (!archived) {
         return kExitFailure;
     }

@@ -16,11 +16,13 @@
 #include "presentation/info_card.h"
 #include "presentation/main_view.h"
 #include "presentation/print_lists.h"
+#include "readings/reading_assessment.h"
 #include "reports/chart_print.h"
 #include "reports/info_card_report.h"
 #include "reports/operative_sheet_report.h"
 #include "reports/overload_table_report.h"
 #include "reports/page_canvas.h"
+#include "reports/resource_report.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
 
@@ -62,7 +64,8 @@ writeChart(const LoadedImage& image, const std::filesystem::path& path, const QS
 }
 
 std::optional<files::FileProblem> writeReport(const ReportOptions& o, const LoadedImage& image,
-                                              FrameRange range, std::string_view point) {
+                                              FrameRange range, std::string_view point,
+                                              const std::vector<ArchivedReading>& archived) {
     const std::filesystem::path path(o.output);
     files::WriteRules rules;
     rules.inputs.emplace_back(o.file); // a report never takes the place of its dump
@@ -79,6 +82,9 @@ std::optional<files::FileProblem> writeReport(const ReportOptions& o, const Load
     std::unique_ptr<Report> report;
     if (o.kind == "card") {
         report = std::make_unique<InfoCardReport>(std::move(card));
+    } else if (o.kind == "resource") {
+        report = std::make_unique<ResourceReport>(
+            resourceSheet(image, assessReading(image, archived), point, localToday()));
     } else if (o.kind == "operative") {
         report = OperativeSheetReport::of(image.frames, range, card.craneNumber,
                                           card.recorderNumber, point);
@@ -98,9 +104,11 @@ CLI::App* addReportCommand(CLI::App& app, ReportOptions& o) {
     command
         ->add_option("KIND", o.kind,
                      "card - информационная карта, operative - оперативная информация, "
-                     "overloads - перегрузки, chart-param и chart-rele - графики")
+                     "overloads - перегрузки, chart-param и chart-rele - графики, resource - "
+                     "оценка остаточного ресурса")
         ->required()
-        ->check(CLI::IsMember({"card", "operative", "overloads", "chart-param", "chart-rele"})
+        ->check(CLI::IsMember(
+                    {"card", "operative", "overloads", "chart-param", "chart-rele", "resource"})
                     .description(""))
         ->type_name("");
     command->add_option("FILE", o.file, "Файл дампа РП (*.drn)")->required()->type_name("");
@@ -111,6 +119,7 @@ CLI::App* addReportCommand(CLI::App& app, ReportOptions& o) {
         ->type_name("НОМЕР");
     command->add_option("--to", o.to, "Оперативная информация: последний кадр (200 по умолчанию)")
         ->type_name("НОМЕР");
+    addArchiveOption(*command, o.archive);
     command
         ->add_option("--decimal-point", o.decimalPoint,
                      "Десятичный разделитель в текстах (по умолчанию из локали пользователя)")
@@ -159,7 +168,18 @@ int runReport(const ReportOptions& o, std::ostream&, std::ostream& err,
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     const auto app = startQtApplication<QApplication>();
-    if (const auto problem = writeReport(o, *image, range, point)) {
+    std::vector<ArchivedReading> archived;
+    if (o.kind == "resource") {
+        auto readings = craneReadings(o.archive, image->service, err);
+        if (!readings) {
+            return kExitFailure;
+        }
+        archived = std::move(*readings);
+    } else if (o.archive.givenOnCommandLine()) {
+        err << "valta9-cli: --archive нужен только отчету resource\n";
+        return kExitFailure;
+    }
+    if (const auto problem = writeReport(o, *image, range, point, archived)) {
         err << "valta9-cli: " << problem->message("записать") << '\n';
         return kExitFailure;
     }

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/archive_access.h"
 #include "cli/decimal_point.h"
 
 namespace CLI {
@@ -12,16 +13,17 @@ class App;
 namespace valta9 {
 
 struct ReportOptions {
-    std::string kind; // card, operative, overloads, chart-param or chart-rele
+    std::string kind; // card, operative, overloads, chart-param, chart-rele or resource
     std::string file;
     std::string output;
     std::string from; // first and last frame of the operative sheet, as typed
     std::string to;
     std::string decimalPoint;
+    ArchiveChoice archive; // where "resource" finds the rate
 };
 
-// Adds "report KIND FILE -o OUT.pdf [--from N --to M]" to `app`; null where the tool is built
-// without the reports.
+// Adds "report KIND FILE -o OUT.pdf [--from N --to M] [--archive URL]" to `app`; null where the
+// tool is built without the reports.
 CLI::App* addReportCommand(CLI::App& app, ReportOptions& options);
 
 // Writes the report as the window would print it, without a display. Returns the exit code.

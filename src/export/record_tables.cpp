@@ -104,4 +104,35 @@ ExportTable cranesTable(std::span<const CraneSummary> cranes) {
     return t;
 }
 
+ExportTable readingsTable(std::span<const archive::StoredReading> readings) {
+    ExportTable t;
+    t.title = "Чтения";
+    t.header = {"Чтение №",
+                "Данные на дату",
+                "Выработано лебедкой №1, %",
+                "Выработано лебедкой №2, %",
+                "Состояние",
+                "Расход ресурса лебедки №1 в год",
+                "Прогноз исчерпания ресурса лебедки №1",
+                "Файл",
+                "Добавлено в архив (UTC)"};
+    const auto share = [](const std::optional<double>& used) {
+        return used ? ExportCell::number(*used, 2) : ExportCell{};
+    };
+    for (const archive::StoredReading& r : readings) {
+        const ResourceAssessment& a = r.assessment;
+        // The worse of the two winches, as the crane list shows it.
+        const ResourceState worse = worseState(a.winches[0].state, a.winches[1].state);
+        t.rows.push_back(
+            {ExportCell::whole(r.id),
+             r.asOf ? ExportCell::text(russianDate(*r.asOf)) : ExportCell{},
+             share(a.winches[0].usedPercent), share(a.winches[1].usedPercent),
+             ExportCell::text(resourceStateText(worse)),
+             a.ratePerYear ? ExportCell::number(*a.ratePerYear, 2) : ExportCell{},
+             a.projectedEnd ? ExportCell::text(russianDate(*a.projectedEnd)) : ExportCell{},
+             ExportCell::text(r.fileName), ExportCell::text(r.addedAt)});
+    }
+    return t;
+}
+
 } // namespace valta9

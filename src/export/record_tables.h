@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "archive/archive_records.h"
 #include "export/export_table.h"
 #include "image/frame_ring.h"
 #include "image/overload_log.h"
@@ -18,5 +19,8 @@ namespace valta9 {
 
 // The archive's cranes as their latest readings show them.
 [[nodiscard]] ExportTable cranesTable(std::span<const CraneSummary> cranes);
+
+// A crane's readings in the archive, in the order given, each with its assessment.
+[[nodiscard]] ExportTable readingsTable(std::span<const archive::StoredReading> readings);
 
 } // namespace valta9

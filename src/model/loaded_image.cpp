@@ -59,17 +59,25 @@ std::string cannotOpenMessage(const files::FileProblem& problem) {
 }
 
 OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image) {
-    auto read = files::readRegularFile(path, layout::kFileReadLimit);
+    std::vector<std::uint8_t> read;
+    return OpenDump(path, image, layout::kFileReadLimit, read);
+}
+
+OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image, std::size_t keepLimit,
+                    std::vector<std::uint8_t>& kept) {
+    auto read = files::readRegularFile(path, std::max(keepLimit, layout::kFileReadLimit));
     if (const auto* problem = std::get_if<files::FileProblem>(&read)) {
         OpenReport failed;
         failed.error = cannotOpenMessage(*problem);
         return failed;
     }
-    const files::FileContents& contents = std::get<files::FileContents>(read);
+    files::FileContents& contents = std::get<files::FileContents>(read);
     OpenReport report = OpenDumpBytes(contents.bytes, contents.size, pathText(path), image);
     if (report.opened()) {
         image.file = path;
     }
+    contents.bytes.resize(std::min(contents.bytes.size(), keepLimit));
+    kept = std::move(contents.bytes);
     return report;
 }
 

@@ -55,6 +55,10 @@ struct OpenReport {
 // Reads the file once and decodes it; a file that cannot be read leaves `image` untouched.
 // Anything but a regular file is refused without being opened.
 [[nodiscard]] OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image);
+// The same, handing over the file's bytes as read, up to `keepLimit` of them, to be stored with
+// the reading exactly as they are.
+[[nodiscard]] OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image,
+                                  std::size_t keepLimit, std::vector<std::uint8_t>& kept);
 
 [[nodiscard]] std::string tooShortMessage(std::uintmax_t fileSize);
 // "\n Файл не удальсь открыть!" and, on a line below, the file and why.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "presentation/load_bands.h"
+#include "presentation/number_format.h"
 
 namespace valta9 {
 
@@ -55,6 +56,48 @@ std::string counterCaption(std::string_view key) {
         return caption;
     }
     return std::string(key);
+}
+
+namespace {
+
+std::string dateText(const std::optional<Date>& date) {
+    return date ? russianDate(*date) : "—";
+}
+
+std::string signedNumber(double value, bool whole, std::string_view point) {
+    const std::string text = formatFixed(value, whole ? 0 : 2, point);
+    return value > 0 ? "+" + text : text;
+}
+
+template <std::size_t N>
+void addBands(std::vector<std::pair<std::string, std::string>>& lines, std::string_view counter,
+              const std::array<std::int64_t, N>& added, std::string_view point) {
+    for (std::size_t band = 0; band < N; ++band) {
+        lines.emplace_back(counterCaption(std::string(counter) + "[" + std::to_string(band) + "]"),
+                           signedNumber(static_cast<double>(added[band]), true, point));
+    }
+}
+
+} // namespace
+
+ComparisonTexts comparisonTexts(const ReadingComparison& c, std::string_view point) {
+    ComparisonTexts t;
+    t.title = "Сравнение чтений от " + dateText(c.asOfA) + " и от " + dateText(c.asOfB);
+    t.lines.emplace_back("Дней между чтениями", c.days ? std::to_string(*c.days) : "не определено");
+    addBands(t.lines, "working_cycles", c.workingCyclesAdded, point);
+    addBands(t.lines, "relative_cycles", c.relativeCyclesAdded, point);
+    for (const CounterGrowth& g : c.counters) {
+        t.lines.emplace_back(counterCaption(g.key), signedNumber(g.added(), g.whole, point));
+    }
+    for (const OverloadRecord& r : c.newOverloads) {
+        t.newOverloads.push_back(r.date + " " + r.time + ": лебедка №1 " +
+                                 std::to_string(r.moment1) + " %, лебедка №2 " +
+                                 std::to_string(r.moment2) + " %");
+    }
+    for (const std::string& key : c.decreased) {
+        t.decreased.push_back(counterCaption(key));
+    }
+    return t;
 }
 
 } // namespace valta9
