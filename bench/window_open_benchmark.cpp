@@ -16,7 +16,7 @@
 #include "median_reporter.h"
 #include "sample_dump.h"
 #include "views/param_chart_page.h"
-#include "views/prompts.h"
+#include "views/quiet_prompts.h"
 
 namespace {
 
@@ -28,15 +28,10 @@ constexpr double kBudgetMilliseconds = 150.0;
 constexpr double kInteractionBudgetMilliseconds = 16.0;
 constexpr int kRepetitions = 15;
 
-class SilentPrompts : public Prompts {
+// The open dialog answers with the sample; nothing else is asked or told.
+class SilentPrompts : public QuietPrompts {
 public:
     QString chooseDumpFile(QWidget*, const QString&) override { return m_path; }
-    void message(QWidget*, const QString&) override {}
-    void error(QWidget*, const QString&) override {}
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    void information(QWidget*, const QString&) override {}
-    bool ask(QWidget*, const QString&) override { return false; }
-    void runModal(QDialog&) override {}
 
     QString m_path;
 };

@@ -39,9 +39,14 @@ ParsedCommandLine parseWindowCommandLine(const QStringList& args,
                                   QStringLiteral("Порт устройства ДОРЕН-4 для «Считать ДОРЕН-4» "
                                                  "вместо портов системы; можно повторять."),
                                   QStringLiteral("ПОРТ"));
+    const QCommandLineOption archive(
+        QStringLiteral("archive"),
+        QStringLiteral("Архив кранов на этот запуск: файл SQLite или адрес базы PostgreSQL."),
+        QStringLiteral("АДРЕС"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(port);
+    parser.addOption(archive);
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"),
                                  QStringLiteral("Дамп РП, который открыть при запуске."),
                                  QStringLiteral("[ФАЙЛ]"));
@@ -54,7 +59,9 @@ ParsedCommandLine parseWindowCommandLine(const QStringList& args,
             why = QStringLiteral("неизвестный параметр: %1")
                       .arg(parser.unknownOptionNames().join(QStringLiteral(", ")));
         } else if (parser.errorText().contains(QStringLiteral("Missing value"))) {
-            why = QStringLiteral("у параметра --port не указан порт");
+            why = parser.errorText().contains(QStringLiteral("archive"))
+                      ? QStringLiteral("у параметра --archive не указан архив")
+                      : QStringLiteral("у параметра --port не указан порт");
         } else {
             why = QStringLiteral("ошибка в аргументах: %1").arg(parser.errorText());
         }
@@ -75,7 +82,11 @@ ParsedCommandLine parseWindowCommandLine(const QStringList& args,
             "  -h, --help         Показать эту справку и выйти.\n"
             "  --version          Показать версию программы и выйти.\n"
             "  --port ПОРТ        Порт устройства ДОРЕН-4 для «Считать ДОРЕН-4» вместо портов\n"
-            "                     системы; можно повторять.\n");
+            "                     системы; можно повторять.\n"
+            "  --archive АДРЕС    Архив кранов на этот запуск: файл SQLite или адрес базы\n"
+            "                     PostgreSQL (postgresql://пользователь@сервер/база), без\n"
+            "                     пароля. Иначе архив из настроек, из VALTA9_ARCHIVE или файл\n"
+            "                     в папке данных пользователя.\n");
         return parsed;
     }
     if (parser.isSet(version)) {
@@ -92,6 +103,9 @@ ParsedCommandLine parseWindowCommandLine(const QStringList& args,
     WindowArguments arguments;
     if (!files.isEmpty()) {
         arguments.file = fileFromArguments(files.front(), raw);
+    }
+    if (parser.isSet(archive)) {
+        arguments.archive = parser.value(archive);
     }
     for (const QString& name : parser.values(port)) {
         arguments.ports.push_back(name.toStdString());

@@ -8,10 +8,11 @@
 
 namespace valta9 {
 
-// What the window is started with: "valta9 [--port NAME]... [FILE]".
+// What the window is started with: "valta9 [--port NAME]... [--archive WHERE] [FILE]".
 struct WindowArguments {
     std::optional<std::filesystem::path> file; // a dump to open once the window stands
     std::vector<std::string> ports;            // ports to read from instead of the system's
+    std::optional<QString> archive;            // the archive for this run, over the settings'
 };
 
 // The outcome of reading the command line: the arguments, or the text to print and the exit

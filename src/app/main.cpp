@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/archive_service.h"
+#include "app/archive_settings_dialog.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/operator_dialog.h"
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
 
     valta9::QtPrompts prompts;
     const auto preferences = valta9::Preferences::system();
+    // Made before the window and gone after it: the window hands it questions to the end.
+    const valta9::ChosenArchive archive = valta9::chooseWindowArchive(
+        command.arguments->archive.value_or(preferences->archiveLocation()));
+    valta9::ArchiveService archiveService(archive.location);
     valta9::TForm_Main window(prompts, nullptr, nullptr, preferences.get());
     valta9::TForm_saver saver(window.operatorFields(), &window);
     saver.setTexts(preferences->operatorTexts());
@@ -55,7 +61,11 @@ int main(int argc, char** argv) {
     QObject::connect(&transfer, &valta9::TransferCommand::saved, &window,
                      &valta9::TForm_Main::offerToOpen);
     window.setTransferCommand(&transfer);
+    window.setArchive(&archiveService);
     window.show();
+    if (archive.problem) {
+        prompts.error(&window, QString::fromStdString(*archive.problem));
+    }
 
     // A dump named on the command line is opened once the window stands.
     if (const auto& file = command.arguments->file) {

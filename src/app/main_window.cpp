@@ -17,22 +17,32 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/about_box.h"
+#include "app/archive_service.h"
+#include "app/archive_settings_dialog.h"
+#include "app/archive_window.h"
 #include "app/go_to_frame_dialog.h"
 #include "app/help_window.h"
 #include "app/preferences.h"
 #include "app/print_commands.h"
 #include "app/transfer_command.h"
+#include "archive/prepared_reading.h"
+#include "export/record_tables.h"
+#include "export/table_files.h"
 #include "files/path_text.h"
+#include "files/read_file.h"
 #include "presentation/design_view.h"
 #include "presentation/frame_time.h"
 #include "presentation/integrity.h"
 #include "presentation/main_view.h"
+#include "readings/reading_assessment.h"
 #include "reports/print_prompts.h"
 #include "views/apply_texts.h"
 #include "views/frame_page.h"
@@ -42,6 +52,7 @@
 #include "views/prompts.h"
 #include "views/qs.h"
 #include "views/rele_chart_page.h"
+#include "views/resource_group.h"
 #include "views/service_page.h"
 #include "views/settings_page.h"
 
@@ -98,9 +109,13 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPro
     m_printCommands = new PrintCommands(
         PrintSetup{*this, m_prompts, *printPrompts, m_printActions, *m_paramChart, *m_releChart});
     ClearAll();
-    // The design size to start with; the window grows and shrinks freely from there, down to
-    // what fits a small screen at a large scale.
-    resize(794, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // The design size to start with, taller by the group of the resource assessment that the
+    // page "Служебная" holds beyond the design, so that the first page comes up whole; the
+    // window grows and shrinks freely from there, down to what fits a small screen at a large
+    // scale.
+    resize(794, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
+                    m_servicePage->resourceGroup().sizeHint().height() +
+                    style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     setMinimumSize(480, 320);
     const QByteArray geometry = m_preferences->windowGeometry();
     if (!geometry.isEmpty()) {
@@ -153,15 +168,20 @@ void TForm_Main::buildMenu() {
     Menu_File->removeAction(printMenuKey);
     connect(printMenuKey, &QAction::triggered, this,
             [this] { Menu_Print->popup(mapToGlobal(QPoint(0, menuBar()->height()))); });
-    const std::pair<const char*, const char*> printItems[] = {{"M_IK", "&Информационная карта"},
-                                                              {"M_Grf", "&График параметров"},
-                                                              {"M_KZ", "График работы &ДВ и ВР"},
-                                                              {"M_Oper", "&Оперативная информация"},
-                                                              {"M_Per", "П&ерегрузки"}};
+    const std::pair<const char*, const char*> printItems[] = {
+        {"M_IK", "&Информационная карта"},  {"M_Grf", "&График параметров"},
+        {"M_KZ", "График работы &ДВ и ВР"}, {"M_Oper", "&Оперативная информация"},
+        {"M_Per", "П&ерегрузки"},           {"M_Res", "Оценка о&статочного ресурса"}};
     for (std::size_t i = 0; i < m_printActions.size(); ++i) {
         m_printActions[i] =
             item(Menu_Print, printItems[i].first, QString::fromUtf8(printItems[i].second));
     }
+    Menu_Export = Menu_File->addMenu(QStringLiteral("&Экспорт"));
+    Menu_Export->setObjectName(QStringLiteral("Menu_Export"));
+    connect(item(Menu_Export, "M_ExportFrames", QStringLiteral("&Кадры...")), &QAction::triggered,
+            this, &TForm_Main::exportFrames);
+    connect(item(Menu_Export, "M_ExportOverloads", QStringLiteral("&Записи перегрузок...")),
+            &QAction::triggered, this, &TForm_Main::exportOverloads);
     Menu_DOREN4 = item(Menu_File, "Menu_DOREN4", QStringLiteral("Считать &ДОРЕН-4"),
                        QKeySequence(Qt::CTRL | Qt::Key_E));
     Menu_DOREN4->setEnabled(false);
@@ -188,6 +208,18 @@ void TForm_Main::buildMenu() {
     connect(Menu_GoTo, &QAction::triggered, this, &TForm_Main::goToFrame);
     connect(item(view, "Menu_Check", QStringLiteral("Про&верка контрольных сумм")),
             &QAction::triggered, this, &TForm_Main::showIntegrity);
+
+    Menu_Archive = menuBar()->addMenu(QStringLiteral("&Архив"));
+    Menu_Archive->setObjectName(QStringLiteral("Menu_Archive"));
+    connect(item(Menu_Archive, "Menu_ArchiveOpen", QStringLiteral("&Архив кранов..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_R)),
+            &QAction::triggered, this, &TForm_Main::showArchive);
+    connect(item(Menu_Archive, "Menu_ArchiveAdd", QStringLiteral("&Добавить файлы в архив...")),
+            &QAction::triggered, this, &TForm_Main::chooseArchiveFiles);
+    Menu_Archive->addSeparator();
+    connect(item(Menu_Archive, "Menu_ArchiveSettings", QStringLiteral("&Настройки архива...")),
+            &QAction::triggered, this, &TForm_Main::editArchiveSettings);
+    Menu_Archive->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
     help->setObjectName(QStringLiteral("N1"));
@@ -278,6 +310,13 @@ void TForm_Main::buildPages() {
     m_panels[2]->setMinimumWidth(
         m_panels[2]->fontMetrics().horizontalAdvance(QStringLiteral("Версия БТП: не определена")) +
         12);
+    // How the last recording in the archive went; a failure opens its whole message.
+    Label_Archive = new QLabel(statusBar());
+    Label_Archive->setObjectName(QStringLiteral("Label_Archive"));
+    Label_Archive->setTextFormat(Qt::RichText);
+    connect(Label_Archive, &QLabel::linkActivated, this,
+            [this] { m_prompts.error(this, m_archiveDetails); });
+    statusBar()->addPermanentWidget(Label_Archive);
 
     connect(m_framePage, &FramePage::chartsRequested, this,
             [this] { PageControl_Main->setCurrentIndex(2); });
@@ -312,7 +351,9 @@ bool TForm_Main::openFile(const QString& path) {
 
 bool TForm_Main::openFile(const std::filesystem::path& path) {
     auto next = std::make_shared<LoadedImage>();
-    OpenReport report = OpenDump(path, *next);
+    // The file's bytes as read go to the archive, so that it stores exactly what was shown.
+    std::vector<std::uint8_t> bytes;
+    OpenReport report = OpenDump(path, *next, archive::kLargestDumpFile + 1, bytes);
     const QString shownPath = qs(pathText(path));
     if (!report.opened()) {
         m_prompts.error(this, qs(report.error));
@@ -322,6 +363,26 @@ bool TForm_Main::openFile(const std::filesystem::path& path) {
         }
         return false;
     }
+    showDump(std::move(next), std::move(report), std::move(bytes));
+    m_preferences->addRecentFile(shownPath);
+    m_preferences->setLastFolder(QFileInfo(shownPath).absolutePath());
+    updateRecentMenu();
+    return true;
+}
+
+bool TForm_Main::openReading(const std::vector<std::uint8_t>& file, const QString& label) {
+    auto next = std::make_shared<LoadedImage>();
+    OpenReport report = OpenDumpBytes(file, file.size(), label.toStdString(), *next);
+    if (!report.opened()) {
+        m_prompts.error(this, qs(report.error));
+        return false;
+    }
+    showDump(std::move(next), std::move(report), std::nullopt);
+    return true;
+}
+
+void TForm_Main::showDump(std::shared_ptr<LoadedImage> next, OpenReport report,
+                          std::optional<std::vector<std::uint8_t>> recorded) {
     for (const std::string& message : report.messages) {
         m_prompts.message(this, qs(message));
     }
@@ -343,13 +404,17 @@ bool TForm_Main::openFile(const std::filesystem::path& path) {
     m_paramChart->fill(*m_image);
     m_releChart->fill(*m_image);
     RE_Check->setPlainText(qs(integrityText(*m_image, m_report)));
+    // From the installation date at once; from the crane's earlier readings once the archive
+    // has answered.
+    m_assessment = assessReading(*m_image);
+    m_servicePage->resourceGroup().showAssessment(m_assessment, m_point);
     setDumpCommandsEnabled(true);
-
-    m_preferences->addRecentFile(shownPath);
-    m_preferences->setLastFolder(QFileInfo(shownPath).absolutePath());
-    updateRecentMenu();
     updateTitle();
-    return true;
+
+    if (recorded) {
+        record(std::move(*recorded), m_image->path);
+    }
+    rateFromArchive();
 }
 
 void TForm_Main::ClearAll() {
@@ -373,6 +438,8 @@ void TForm_Main::clearViews() {
     m_paramChart->clear();
     m_releChart->clear();
     RE_Check->setPlainText(qs(integrityText(*m_image, m_report)));
+    m_assessment = {};
+    m_servicePage->resourceGroup().clear();
     setDumpCommandsEnabled(false);
     updateTitle();
 }
@@ -384,6 +451,10 @@ void TForm_Main::setDumpCommandsEnabled(bool enabled) {
         action->setEnabled(enabled);
     }
     Menu_Print->setEnabled(enabled);
+    for (QAction* action : Menu_Export->actions()) {
+        action->setEnabled(enabled);
+    }
+    Menu_Export->setEnabled(enabled);
     Menu_GoTo->setEnabled(enabled);
 }
 
@@ -421,10 +492,169 @@ void TForm_Main::setTransferCommand(TransferCommand* command) {
 }
 
 void TForm_Main::offerToOpen(const QString& path) {
+    // Kept in the archive whether or not it is opened now.
+    auto read = files::readRegularFile(path.toStdU16String(), archive::kLargestDumpFile + 1);
+    if (auto* contents = std::get_if<files::FileContents>(&read)) {
+        record(std::move(contents->bytes), pathText(path.toStdU16String()));
+    }
     if (m_prompts.ask(this, QStringLiteral("Дамп сохранен в файле %1.\nОткрыть его?")
                                 .arg(QDir::toNativeSeparators(path)))) {
         openFile(path);
     }
+}
+
+void TForm_Main::setArchive(ArchiveService* archive) {
+    m_archive = archive;
+    Menu_Archive->setEnabled(archive != nullptr);
+}
+
+void TForm_Main::record(std::vector<std::uint8_t> file, const std::string& fileName) {
+    if (m_archive == nullptr || !m_preferences->recordsDumps()) {
+        return;
+    }
+    setArchiveState(QStringLiteral("Архив: запись..."), {}, false);
+    m_archive->record(std::move(file), fileName, this,
+                      [this](archive::ArchiveResult<archive::AddOutcome> result) {
+                          if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
+                              setArchiveState(QStringLiteral("Архив: не записано"),
+                                              qs(problem->message), true);
+                              return;
+                          }
+                          const auto& outcome = std::get<archive::AddOutcome>(result);
+                          switch (outcome.status) {
+                          case archive::AddStatus::Added:
+                              setArchiveState(QStringLiteral("Архив: записано"), {}, false);
+                              break;
+                          case archive::AddStatus::Already:
+                              setArchiveState(QStringLiteral("Архив: уже в архиве"), {}, false);
+                              break;
+                          case archive::AddStatus::Refused:
+                              setArchiveState(QStringLiteral("Архив: не записано"),
+                                              qs(outcome.fileName + ": " + outcome.message), true);
+                              break;
+                          }
+                          if (m_archiveWindow) {
+                              m_archiveWindow->refresh();
+                          }
+                      });
+}
+
+void TForm_Main::rateFromArchive() {
+    if (m_archive == nullptr || !m_image->loaded) {
+        return;
+    }
+    const std::weak_ptr<const LoadedImage> asked = m_image;
+    m_archive->run<std::vector<ArchivedReading>>(
+        [crane = m_image->service.craneNumber, recorder = m_image->service.recorderNumber](
+            archive::Archive& archive) { return archive.archivedReadings(crane, recorder); },
+        this,
+        [this, asked](archive::ArchiveResult<std::vector<ArchivedReading>> result) {
+            const auto* readings = std::get_if<std::vector<ArchivedReading>>(&result);
+            // Another dump may be shown by now; without the archive the first rate stands.
+            if (readings == nullptr || asked.lock() != m_image) {
+                return;
+            }
+            m_assessment = assessReading(*m_image, *readings);
+            m_servicePage->resourceGroup().showAssessment(m_assessment, m_point);
+        });
+}
+
+void TForm_Main::setArchiveState(const QString& text, const QString& details, bool failed) {
+    m_archiveDetails = details;
+    Label_Archive->setText(
+        failed ? QStringLiteral("<a href=\"details\" style=\"color:#c00000\">%1</a>")
+                     .arg(text.toHtmlEscaped())
+               : text.toHtmlEscaped());
+    Label_Archive->setToolTip(failed ? details + QStringLiteral("\nЩелкните, чтобы прочитать.")
+                                     : QString());
+}
+
+QString TForm_Main::archiveState() const {
+    return QTextDocumentFragment::fromHtml(Label_Archive->text()).toPlainText();
+}
+
+void TForm_Main::showArchive() {
+    if (m_archive == nullptr) {
+        return;
+    }
+    if (m_archiveWindow.isNull()) {
+        m_archiveWindow = new ArchiveWindow(
+            ArchiveWindowSetup{*m_archive, m_prompts, *m_preferences, m_point,
+                               [this](const std::vector<std::uint8_t>& file, const QString& label) {
+                                   return openReading(file, label);
+                               }},
+            this);
+        m_archiveWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_archiveWindow->show();
+    m_archiveWindow->raise();
+    m_archiveWindow->activateWindow();
+    m_archiveWindow->refresh();
+}
+
+ArchiveWindow* TForm_Main::archiveWindow() const {
+    return m_archiveWindow.data();
+}
+
+void TForm_Main::chooseArchiveFiles() {
+    showArchive();
+    if (m_archiveWindow) {
+        m_archiveWindow->addFiles();
+    }
+}
+
+void TForm_Main::editArchiveSettings() {
+    if (m_archive == nullptr) {
+        return;
+    }
+    ArchiveSettingsDialog dialog(m_preferences->archiveLocation(), fallbackArchive(),
+                                 m_preferences->recordsDumps(), this);
+    m_prompts.runModal(dialog);
+    if (dialog.result() != QDialog::Accepted) {
+        return;
+    }
+    m_preferences->setArchiveLocation(dialog.locationText());
+    m_preferences->setRecordsDumps(dialog.recordsDumps());
+    m_archive->setLocation(dialog.location());
+    setArchiveState(QStringLiteral("Архив: %1").arg(qs(dialog.location().shown())), {}, false);
+    if (m_archiveWindow) {
+        m_archiveWindow->refresh();
+    }
+    rateFromArchive();
+}
+
+void TForm_Main::exportFrames() {
+    exportTable(true);
+}
+
+void TForm_Main::exportOverloads() {
+    exportTable(false);
+}
+
+void TForm_Main::exportTable(bool frames) {
+    if (!m_image->loaded) {
+        return;
+    }
+    const QString stem = m_image->file.empty()
+                             ? QStringLiteral("чтение")
+                             : QFileInfo(qs(pathText(m_image->file))).completeBaseName();
+    const QString target = m_prompts.chooseTableFile(
+        this, m_preferences->dumpFolder(),
+        stem + (frames ? QStringLiteral("-кадры.xlsx") : QStringLiteral("-перегрузки.xlsx")));
+    if (target.isEmpty()) {
+        return;
+    }
+    const ExportTable table =
+        frames ? framesTable(m_image->frames) : overloadsTable(m_image->overloads);
+    files::WriteRules rules;
+    if (!m_image->file.empty()) {
+        rules.inputs.push_back(m_image->file);
+    }
+    if (auto problem = writeTable(table, target.toStdU16String(), m_point, rules)) {
+        m_prompts.error(this, qs(problem->message("записать")));
+        return;
+    }
+    m_panels[0]->setText(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(target)));
 }
 
 void TForm_Main::goToFrame() {

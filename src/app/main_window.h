@@ -3,10 +3,14 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "analysis/resource_assessment.h"
 #include "app/operator_dialog.h"
 #include "model/loaded_image.h"
 
@@ -20,6 +24,8 @@ class QTextBrowser;
 
 namespace valta9 {
 
+class ArchiveService;
+class ArchiveWindow;
 class ChartPage;
 class FramePage;
 class HelpWindow;
@@ -62,7 +68,15 @@ public:
     bool openFile(const QString& path);
     bool openFile(const std::filesystem::path& path);
 
+    // Opens a reading the archive gave back, as if its file had been opened; it is in the
+    // archive already, so it is not recorded again. `label` names it in the title and the
+    // status bar.
+    bool openReading(const std::vector<std::uint8_t>& file, const QString& label);
+
     [[nodiscard]] const LoadedImage& image() const { return *m_image; }
+    // The remaining resource of the dump shown, with the rate the archive gives once it has
+    // answered.
+    [[nodiscard]] const ResourceAssessment& assessment() const { return m_assessment; }
     [[nodiscard]] QString statusText(int panel) const;
     // The decimal separator of the user's locale, which every number the window shows uses.
     [[nodiscard]] const std::string& decimalPoint() const { return m_point; }
@@ -78,8 +92,20 @@ public:
     void goToFrame();
     // The reading command comes once Form_saver, created after the window, exists.
     void setTransferCommand(TransferCommand* command);
-    // A dump a reading has just saved: offered to be opened.
+    // A dump a reading has just saved: recorded in the archive and offered to be opened.
     void offerToOpen(const QString& path);
+    // The archive every dump opened or read is recorded in, and the archive window shows; null
+    // until set, when nothing is recorded. Recording happens in the background: the window
+    // goes on at once, and the status bar tells how it went.
+    void setArchive(ArchiveService* archive);
+    // "Архив → Архив кранов...": one archive window beside the main window.
+    void showArchive();
+    [[nodiscard]] ArchiveWindow* archiveWindow() const;
+    // What the status bar says of the last recording: "Архив: записано", "Архив: не записано".
+    [[nodiscard]] QString archiveState() const;
+    // "Файл → Экспорт": the frames or the overload records of the dump shown, to CSV or XLSX.
+    void exportFrames();
+    void exportOverloads();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +114,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows a dump just decoded in place of the one shown; `recorded` is the file's bytes for
+    // the archive, none for a reading that came from it.
+    void showDump(std::shared_ptr<LoadedImage> next, OpenReport report,
+                  std::optional<std::vector<std::uint8_t>> recorded);
+    void record(std::vector<std::uint8_t> file, const std::string& fileName);
+    // Asks the archive for the crane's earlier readings, for the rate of the dump shown.
+    void rateFromArchive();
+    void setArchiveState(const QString& text, const QString& details, bool failed);
+    void exportTable(bool frames);
+    void chooseArchiveFiles();
+    void editArchiveSettings();
     void buildMenu();
     void buildPages();
     void clearViews();
@@ -105,7 +142,10 @@ private:
     // Shared with the pages, which keep the dump they show alive while it is replaced.
     std::shared_ptr<const LoadedImage> m_image;
     OpenReport m_report;
+    ResourceAssessment m_assessment;
     std::string m_point;
+    ArchiveService* m_archive = nullptr;
+    QPointer<ArchiveWindow> m_archiveWindow;
 
     QTabWidget* PageControl_Main = nullptr;
     QTabWidget* PageControl_Const = nullptr;
@@ -120,13 +160,17 @@ private:
     QTextBrowser* RE_Check = nullptr;
     QProgressBar* ProgressBar_Read = nullptr;
     std::array<QLabel*, 3> m_panels{};
+    QLabel* Label_Archive = nullptr;
+    QString m_archiveDetails; // the whole message behind a failed recording
     QMenu* Menu_File = nullptr;
     QMenu* Menu_Print = nullptr;
     QMenu* Menu_Recent = nullptr;
+    QMenu* Menu_Export = nullptr;
+    QMenu* Menu_Archive = nullptr;
     QAction* Menu_Parametr_Bank0 = nullptr;
     QAction* Menu_DOREN4 = nullptr;
     QAction* Menu_GoTo = nullptr;
-    std::array<QAction*, 5> m_printActions{}; // M_IK M_Grf M_KZ M_Oper M_Per
+    std::array<QAction*, 6> m_printActions{}; // M_IK M_Grf M_KZ M_Oper M_Per M_Res
     std::unique_ptr<PrintPrompts> m_realPrintPrompts;
     PrintCommands* m_printCommands = nullptr;
     TransferCommand* m_transfer = nullptr;

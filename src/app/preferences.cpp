@@ -12,6 +12,8 @@ const QString kRecent = QStringLiteral("files/recent");
 const QString kLastFolder = QStringLiteral("files/lastFolder");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kOperator = QStringLiteral("operator/texts");
+const QString kArchive = QStringLiteral("archive/location");
+const QString kRecordDumps = QStringLiteral("archive/recordDumps");
 
 } // namespace
 
@@ -91,6 +93,23 @@ QStringList Preferences::operatorTexts() const {
 
 void Preferences::setOperatorTexts(const QStringList& texts) {
     setValue(kOperator, texts);
+}
+
+QString Preferences::archiveLocation() const {
+    return value(kArchive).toString();
+}
+
+void Preferences::setArchiveLocation(const QString& location) {
+    setValue(kArchive, location);
+}
+
+bool Preferences::recordsDumps() const {
+    const QVariant stored = value(kRecordDumps);
+    return !stored.isValid() || stored.toBool();
+}
+
+void Preferences::setRecordsDumps(bool records) {
+    setValue(kRecordDumps, records);
 }
 
 } // namespace valta9

@@ -12,8 +12,9 @@ class QSettings;
 namespace valta9 {
 
 // What the window keeps between runs: the recent files, the folder dumps were last opened from
-// or saved to, the window's place and size, and the operator's texts. Kept in the system's
-// settings store, or in an ini file given by path; with neither (as in tests), for this run only.
+// or saved to, the window's place and size, the operator's texts and the archive. Kept in the
+// system's settings store, or in an ini file given by path; with neither (as in tests), for this
+// run only.
 class Preferences {
 public:
     static constexpr int kRecentFiles = 8;
@@ -44,6 +45,14 @@ public:
     // Who read the recorder, the organisation and the certificate, as last confirmed.
     [[nodiscard]] QStringList operatorTexts() const;
     void setOperatorTexts(const QStringList& texts);
+
+    // The crane archive as the user gave it, an SQLite file or a PostgreSQL URL (never with a
+    // password); empty for the default.
+    [[nodiscard]] QString archiveLocation() const;
+    void setArchiveLocation(const QString& location);
+    // Whether every dump opened or read is recorded in the archive; yes until the user says no.
+    [[nodiscard]] bool recordsDumps() const;
+    void setRecordsDumps(bool records);
 
 private:
     explicit Preferences(std::unique_ptr<QSettings> settings);

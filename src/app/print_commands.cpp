@@ -12,6 +12,7 @@
 #include "reports/overload_table_report.h"
 #include "reports/print_form.h"
 #include "reports/print_prompts.h"
+#include "reports/resource_report.h"
 #include "views/apply_texts.h"
 #include "views/chart_page.h"
 #include "views/prompts.h"
@@ -29,9 +30,9 @@ InfoCard cardOf(const QWidget& window) {
 } // namespace
 
 PrintCommands::PrintCommands(PrintSetup setup) : QObject(&setup.window), m_setup(std::move(setup)) {
-    const std::array<void (PrintCommands::*)(), 5> handlers{
-        &PrintCommands::M_IKClick, &PrintCommands::M_GrfClick, &PrintCommands::M_KZClick,
-        &PrintCommands::M_OperClick, &PrintCommands::M_PerClick};
+    const std::array<void (PrintCommands::*)(), 6> handlers{
+        &PrintCommands::M_IKClick,   &PrintCommands::M_GrfClick, &PrintCommands::M_KZClick,
+        &PrintCommands::M_OperClick, &PrintCommands::M_PerClick, &PrintCommands::M_ResClick};
     for (std::size_t i = 0; i < handlers.size(); ++i) {
         connect(m_setup.actions[i], &QAction::triggered, this, handlers[i]);
     }
@@ -85,6 +86,12 @@ void PrintCommands::M_PerClick() {
     const InfoCard card = cardOf(m_setup.window);
     preview(OverloadTableReport::of(m_setup.window.image().overloads, card.craneNumber,
                                     card.recorderNumber, m_setup.window.decimalPoint()));
+}
+
+void PrintCommands::M_ResClick() {
+    preview(std::make_unique<ResourceReport>(
+        resourceSheet(m_setup.window.image(), m_setup.window.assessment(),
+                      m_setup.window.decimalPoint(), localToday())));
 }
 
 } // namespace valta9

@@ -24,14 +24,15 @@ struct PrintSetup {
     TForm_Main& window;
     Prompts& prompts;
     PrintPrompts& printPrompts;
-    std::array<QAction*, 5> actions; // M_IK M_Grf M_KZ M_Oper M_Per
+    std::array<QAction*, 6> actions; // M_IK M_Grf M_KZ M_Oper M_Per M_Res
     ChartPage& paramChart;
     ChartPage& releChart;
 };
 
-// The five commands of the menu "Печать": the information card, the two charts, the operative
-// information and the overloads. They read the window as it stands when they are given; the
-// frame range of the operative sheet stays from one command to the next, across dumps.
+// The commands of the menu "Печать": the information card, the two charts, the operative
+// information, the overloads and the assessment of the remaining resource. They read the window as
+// it stands when they are given; the frame range of the operative sheet stays from one command to
+// the next, across dumps.
 class PrintCommands : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
     void M_KZClick();
     void M_OperClick();
     void M_PerClick();
+    void M_ResClick();
 
     // The frames the next operative sheet lists, and the dialog offers: the range last taken,
     // 0 to 200 before any.

@@ -36,6 +36,30 @@ QString QtPrompts::chooseSaveFile(QWidget* parent, const QString& folder,
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+QString QtPrompts::chooseTableFile(QWidget* parent, const QString& folder,
+                                   const QString& proposedName) {
+    QFileDialog dialog(parent, QStringLiteral("Экспорт"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters{QStringLiteral("Книга Excel (*.xlsx)"),
+                              QStringLiteral("CSV для Excel (*.csv)")};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    // The type chosen gives a name typed without an extension its own.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& filter) {
+                         dialog.setDefaultSuffix(filter == filters.at(1) ? QStringLiteral("csv")
+                                                                         : QStringLiteral("xlsx"));
+                     });
+    dialog.setDirectory(folder);
+    dialog.selectFile(proposedName);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QStringList QtPrompts::chooseDumpFiles(QWidget* parent, const QString& folder) {
+    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Добавить в архив"), folder,
+                                         QStringLiteral("Бинарные (*.drn);;Все файлы (*)"));
+}
+
 void QtPrompts::information(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent);

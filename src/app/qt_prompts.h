@@ -13,6 +13,9 @@ public:
     QString chooseSaveFile(QWidget* parent, const QString& folder,
                            const QString& proposedName) override;
     void information(QWidget* parent, const QString& text) override;
+    QString chooseTableFile(QWidget* parent, const QString& folder,
+                            const QString& proposedName) override;
+    QStringList chooseDumpFiles(QWidget* parent, const QString& folder) override;
     bool ask(QWidget* parent, const QString& text) override;
     void runModal(QDialog& dialog) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -25,6 +26,12 @@ public:
                                    const QString& proposedName) = 0;
     // An information box with one OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
+    // The CSV or XLSX file to export a table to, `proposedName` offered; empty when the user
+    // cancels. The name ends in the extension of the type chosen.
+    virtual QString chooseTableFile(QWidget* parent, const QString& folder,
+                                    const QString& proposedName) = 0;
+    // Dump files to add to the archive, as many as the user picks; none when cancelled.
+    virtual QStringList chooseDumpFiles(QWidget* parent, const QString& folder) = 0;
     // A question with "Да" and "Нет"; true for "Да".
     virtual bool ask(QWidget* parent, const QString& text) = 0;
     // Shows a dialog of the program's own modally and returns once it has closed.

@@ -7,6 +7,7 @@
 
 #include "presentation/components.h"
 #include "views/qs.h"
+#include "views/resource_group.h"
 #include "views/widgets.h"
 
 namespace valta9 {
@@ -89,7 +90,9 @@ ServicePage::ServicePage(QWidget* parent) : QWidget(parent) {
     grid->addWidget(formGroup(this, groupNamed("GroupBox3"), QStringLiteral("00000.00")), 0, 1, 2,
                     1);
     grid->addWidget(twoColumnGroup(this, groupNamed("GroupBox1")), 2, 0, 1, 2);
-    grid->setRowStretch(3, 1);
+    m_resource = new ResourceGroup(this);
+    grid->addWidget(m_resource, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
 
     const auto field = [this](const char* name) {
         return findChild<QLineEdit*>(QString::fromLatin1(name));

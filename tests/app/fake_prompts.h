@@ -33,6 +33,15 @@ public:
     void information(QWidget*, const QString& text) override {
         shown.emplace_back(Kind::Information, text);
     }
+    QString chooseTableFile(QWidget*, const QString& folder, const QString& proposed) override {
+        saveFolders.push_back(folder);
+        proposals.push_back(proposed);
+        return tableAnswers.isEmpty() ? QString() : tableAnswers.takeFirst();
+    }
+    QStringList chooseDumpFiles(QWidget*, const QString& folder) override {
+        folders.push_back(folder);
+        return manyAnswers.isEmpty() ? QStringList() : manyAnswers.takeFirst();
+    }
     // Questions are answered from `replies`, "Нет" when it is empty.
     bool ask(QWidget*, const QString& text) override {
         shown.emplace_back(Kind::Question, text);
@@ -57,6 +66,8 @@ public:
     QStringList answers;
     QStringList folders;
     QStringList saveAnswers;
+    QStringList tableAnswers;
+    QList<QStringList> manyAnswers;
     QStringList saveFolders;
     QStringList proposals;
     QList<bool> replies;

@@ -165,13 +165,43 @@ private slots:
         m_prompts.reset();
     }
 
-    void printMenuHoldsTheFiveCommands() {
+    void printMenuHoldsItsCommands() {
         auto* menu = m_window->findChild<QMenu*>(QStringLiteral("Menu_Print"));
         QStringList names;
         for (QAction* action : menu->actions()) {
             names << action->objectName();
         }
-        QCOMPARE(names, (QStringList{"M_IK", "M_Grf", "M_KZ", "M_Oper", "M_Per"}));
+        QCOMPARE(names, (QStringList{"M_IK", "M_Grf", "M_KZ", "M_Oper", "M_Per", "M_Res"}));
+    }
+
+    // The assessment as the page "Служебная" shows it, on one page, and the same page from the
+    // command line.
+    void resourceReportPrintsTheAssessmentShown() {
+        QVERIFY(open(m_sample));
+        item("M_Res")->trigger();
+        TForm_Print* form = previews().last();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Оценка остаточного ресурса"));
+        const QString fromWindow = save(form);
+        const QStringList pages = pdfPages(fromWindow);
+        QCOMPARE(pages.size(), 1);
+        const QString page = pageLines(pages[0]).join(QLatin1Char('\n'));
+        for (const char* shown : {"Label_ResUsed1", "Label_ResUsed2", "Label_ResState1",
+                                  "Label_ResEnd", "Label_ResRate"}) {
+            QString value = text(shown);
+            value.remove(QStringLiteral(" %"));
+            QVERIFY2(page.contains(value), shown);
+        }
+
+        const QString fromCli = m_dir.filePath(QStringLiteral("cli-resource.pdf"));
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = valta9::runCli(
+            {"report", "resource", m_sample.toStdString(), "-o", fromCli.toStdString(), "--archive",
+             m_dir.filePath(QStringLiteral("empty.sqlite")).toStdString(), "--decimal-point",
+             QLocale().decimalPoint().toStdString()},
+            out, err, {});
+        QCOMPARE(code, 0);
+        QCOMPARE(valta9::test::pdfLayoutText(fromCli), valta9::test::pdfLayoutText(fromWindow));
     }
 
     void cardCopiesTheWindowAsItIsAtTheCommand() {

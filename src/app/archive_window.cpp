@@ -1,0 +1,599 @@
+#include "app/archive_window.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/archive_service.h"
+#include "app/comparison_dialog.h"
+#include "app/preferences.h"
+#include "export/record_tables.h"
+#include "export/table_files.h"
+#include "model/loaded_image.h"
+#include "presentation/comparison_texts.h"
+#include "presentation/import_texts.h"
+#include "presentation/resource_history.h"
+#include "readings/reading_comparison.h"
+#include "views/prompts.h"
+#include "views/qdate.h"
+#include "views/qs.h"
+#include "views/resource_history_chart.h"
+#include "views/table_model.h"
+
+namespace valta9 {
+
+namespace {
+
+// Two stored readings of a crane, decoded on the archive's thread and compared there.
+struct ComparedReadings {
+    ReadingComparison comparison;
+    std::string warning;
+};
+
+archive::ArchiveResult<std::unique_ptr<LoadedImage>> decodeStored(archive::Archive& archive,
+                                                                  std::int64_t id) {
+    auto bytes = archive.dumpBytes(id);
+    if (auto* problem = std::get_if<archive::ArchiveProblem>(&bytes)) {
+        return *problem;
+    }
+    const auto& file = std::get<std::vector<std::uint8_t>>(bytes);
+    auto image = std::make_unique<LoadedImage>();
+    const OpenReport report =
+        OpenDumpBytes(file, file.size(), "чтение " + std::to_string(id), *image);
+    if (!report.opened()) {
+        return archive::ArchiveProblem{archive::ArchiveFault::Damaged,
+                                       "Чтение " + std::to_string(id) + ": " + report.error};
+    }
+    return image;
+}
+
+QTableView* table(QWidget* parent, const char* name, QAbstractItemModel* model) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSortingEnabled(true);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setWordWrap(false);
+    return view;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// Header captions wrap on two lines rather than widen the columns past their values.
+void fitColumns(QTableView& view) {
+    view.resizeColumnsToContents();
+    for (int c = 0; c < view.model()->columnCount(); ++c) {
+        view.setColumnWidth(c, std::min(view.columnWidth(c), 220));
+    }
+}
+
+} // namespace
+
+ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_setup(std::move(setup)) {
+    setObjectName(QStringLiteral("Form_Archive"));
+    setWindowTitle(QStringLiteral("Архив кранов"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* find = new QHBoxLayout;
+    auto* findCaption = new QLabel(QStringLiteral("&Найти кран:"), this);
+    Edit_Find = new QLineEdit(this);
+    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
+    Edit_Find->setPlaceholderText(QStringLiteral("номер крана или ВАЛТА-9М"));
+    Edit_Find->setClearButtonEnabled(true);
+    findCaption->setBuddy(Edit_Find);
+    find->addWidget(findCaption);
+    find->addWidget(Edit_Find, 1);
+    layout->addLayout(find);
+    buildQuery(this, layout);
+
+    m_craneModel = new QStandardItemModel(this);
+    m_craneFilter = new QSortFilterProxyModel(this);
+    m_craneFilter->setSourceModel(m_craneModel);
+    m_craneFilter->setSortRole(kSortRole);
+    m_craneFilter->setFilterKeyColumn(-1);
+    m_craneFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    Table_Cranes = table(this, "Table_Cranes", m_craneFilter);
+    Table_Cranes->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(Edit_Find, &QLineEdit::textChanged, m_craneFilter,
+            &QSortFilterProxyModel::setFilterFixedString);
+
+    m_readingModel = new QStandardItemModel(this);
+    auto* readingSort = new QSortFilterProxyModel(this);
+    readingSort->setSourceModel(m_readingModel);
+    readingSort->setSortRole(kSortRole);
+    Table_Readings = table(this, "Table_Readings", readingSort);
+    Table_Readings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Table_Readings->setToolTip(QStringLiteral("Выделите два чтения, чтобы сравнить их"));
+    m_chart = new ResourceHistoryChart(this);
+
+    auto* lower = new QSplitter(Qt::Horizontal, this);
+    lower->addWidget(Table_Readings);
+    lower->addWidget(m_chart);
+    lower->setStretchFactor(0, 1);
+    lower->setStretchFactor(1, 1);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(Table_Cranes);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
+
+    auto* buttons = new QHBoxLayout;
+    Button_Open = button(this, "Button_Open", QStringLiteral("&Открыть чтение"));
+    Button_Compare = button(this, "Button_Compare", QStringLiteral("&Сравнить два чтения"));
+    Button_Export = button(this, "Button_Export", QStringLiteral("&Экспорт списка..."));
+    auto* add = button(this, "Button_Add", QStringLiteral("&Добавить файлы..."));
+    auto* refreshButton = button(this, "Button_Refresh", QStringLiteral("Об&новить"));
+    auto* close = button(this, "Button_Close", QStringLiteral("Закрыть"));
+    for (QPushButton* b : {Button_Open, Button_Compare, Button_Export, add, refreshButton}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    auto* status = new QHBoxLayout;
+    Label_State = new QLabel(this);
+    Label_State->setObjectName(QStringLiteral("Label_State"));
+    Label_State->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label_State->setWordWrap(true);
+    ProgressBar_Import = new QProgressBar(this);
+    ProgressBar_Import->setObjectName(QStringLiteral("ProgressBar_Import"));
+    ProgressBar_Import->setMaximumWidth(240);
+    ProgressBar_Import->hide();
+    status->addWidget(Label_State, 1);
+    status->addWidget(ProgressBar_Import);
+    layout->addLayout(status);
+
+    connect(Table_Cranes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ArchiveWindow::loadReadings);
+    connect(Table_Readings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ArchiveWindow::updateButtons);
+    connect(Table_Readings, &QTableView::doubleClicked, this, &ArchiveWindow::openSelectedReading);
+    connect(Button_Open, &QPushButton::clicked, this, &ArchiveWindow::openSelectedReading);
+    connect(Button_Compare, &QPushButton::clicked, this, &ArchiveWindow::compareSelectedReadings);
+    connect(Button_Export, &QPushButton::clicked, this, &ArchiveWindow::exportCranes);
+    connect(add, &QPushButton::clicked, this, &ArchiveWindow::addFiles);
+    connect(refreshButton, &QPushButton::clicked, this, &ArchiveWindow::refresh);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, &ArchiveWindow::refresh);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    resize(980, 680);
+    updateButtons();
+}
+
+ArchiveWindow::~ArchiveWindow() = default;
+
+void ArchiveWindow::buildQuery(QWidget* parent, QVBoxLayout* layout) {
+    auto* box = new QGroupBox(QStringLiteral("Запрос по парку кранов"), parent);
+    box->setObjectName(QStringLiteral("GroupBox_Query"));
+    auto* grid = new QGridLayout(box);
+    const QDate today = QDate::currentDate();
+
+    CB_Overload = new QCheckBox(QStringLiteral("Перегрузка лебедки не менее"), box);
+    CB_Overload->setObjectName(QStringLiteral("CB_Overload"));
+    SE_Overload = new QSpinBox(box);
+    SE_Overload->setObjectName(QStringLiteral("SE_Overload"));
+    SE_Overload->setRange(1, 255);
+    SE_Overload->setValue(110);
+    SE_Overload->setSuffix(QStringLiteral(" %"));
+    DE_From = new QDateEdit(today.addYears(-1), box);
+    DE_From->setObjectName(QStringLiteral("DE_From"));
+    DE_To = new QDateEdit(today, box);
+    DE_To->setObjectName(QStringLiteral("DE_To"));
+    for (QDateEdit* d : {DE_From, DE_To}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
+    }
+    grid->addWidget(CB_Overload, 0, 0);
+    grid->addWidget(SE_Overload, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("с"), box), 0, 2, Qt::AlignRight);
+    grid->addWidget(DE_From, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("по"), box), 0, 4, Qt::AlignRight);
+    grid->addWidget(DE_To, 0, 5);
+
+    CB_Used = new QCheckBox(QStringLiteral("Выработано ресурса не менее"), box);
+    CB_Used->setObjectName(QStringLiteral("CB_Used"));
+    SE_Used = new QSpinBox(box);
+    SE_Used->setObjectName(QStringLiteral("SE_Used"));
+    SE_Used->setRange(0, 1000);
+    SE_Used->setValue(80);
+    SE_Used->setSuffix(QStringLiteral(" %"));
+    grid->addWidget(CB_Used, 1, 0);
+    grid->addWidget(SE_Used, 1, 1);
+
+    CB_LifeEnd = new QCheckBox(QStringLiteral("Срок службы кончается до"), box);
+    CB_LifeEnd->setObjectName(QStringLiteral("CB_LifeEnd"));
+    SE_LifeEnd = new QSpinBox(box);
+    SE_LifeEnd->setObjectName(QStringLiteral("SE_LifeEnd"));
+    SE_LifeEnd->setRange(2000, 2100);
+    SE_LifeEnd->setValue(today.year() + 1);
+    SE_LifeEnd->setSuffix(QStringLiteral(" года"));
+    grid->addWidget(CB_LifeEnd, 2, 0);
+    grid->addWidget(SE_LifeEnd, 2, 1);
+
+    auto* run = button(box, "Button_Query", QStringLiteral("Вы&полнить запрос"));
+    auto* all = button(box, "Button_All", QStringLiteral("&Все краны"));
+    grid->addWidget(run, 1, 3, 1, 3);
+    grid->addWidget(all, 2, 3, 1, 3);
+    grid->setColumnStretch(6, 1);
+    connect(run, &QPushButton::clicked, this, &ArchiveWindow::runQuery);
+    connect(all, &QPushButton::clicked, this, &ArchiveWindow::showAllCranes);
+    // Changing a condition ticks it: the user means it to count.
+    connect(SE_Overload, &QSpinBox::valueChanged, CB_Overload,
+            [this] { CB_Overload->setChecked(true); });
+    connect(DE_From, &QDateEdit::dateChanged, CB_Overload,
+            [this] { CB_Overload->setChecked(true); });
+    connect(DE_To, &QDateEdit::dateChanged, CB_Overload, [this] { CB_Overload->setChecked(true); });
+    connect(SE_Used, &QSpinBox::valueChanged, CB_Used, [this] { CB_Used->setChecked(true); });
+    connect(SE_LifeEnd, &QSpinBox::valueChanged, CB_LifeEnd,
+            [this] { CB_LifeEnd->setChecked(true); });
+    layout->addWidget(box);
+}
+
+void ArchiveWindow::refresh() {
+    startWaiting(QStringLiteral("Чтение архива..."));
+    const std::optional<archive::FleetQuery> query = m_query;
+    m_setup.archive.run<std::vector<CraneSummary>>(
+        [query](archive::Archive& archive) {
+            return query ? archive.query(*query) : archive.cranes();
+        },
+        this,
+        [this](archive::ArchiveResult<std::vector<CraneSummary>> result) {
+            stopWaiting();
+            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
+                setState(qs(problem->message), true);
+                return;
+            }
+            showCranes(std::move(std::get<std::vector<CraneSummary>>(result)));
+        });
+}
+
+void ArchiveWindow::runQuery() {
+    archive::FleetQuery query;
+    if (CB_Overload->isChecked()) {
+        if (DE_To->date() < DE_From->date()) {
+            setState(QStringLiteral("Дата «по» раньше даты «с»: кранов с такими перегрузками "
+                                    "быть не может."),
+                     true);
+            return;
+        }
+        query.overloadMin = SE_Overload->value();
+        query.from = dateOf(DE_From->date());
+        query.to = dateOf(DE_To->date());
+    }
+    if (CB_Used->isChecked()) {
+        query.usedMin = SE_Used->value();
+    }
+    if (CB_LifeEnd->isChecked()) {
+        query.lifeEndBefore = SE_LifeEnd->value();
+    }
+    if (!query.asksForOverloads() && !query.usedMin && !query.lifeEndBefore) {
+        showAllCranes();
+        return;
+    }
+    m_query = query;
+    refresh();
+}
+
+void ArchiveWindow::showAllCranes() {
+    for (QCheckBox* box : {CB_Overload, CB_Used, CB_LifeEnd}) {
+        box->setChecked(false);
+    }
+    m_query.reset();
+    refresh();
+}
+
+void ArchiveWindow::showCranes(std::vector<CraneSummary> cranes) {
+    // The crane chosen stays chosen when it is still in the list.
+    const std::optional<CraneSummary> chosen = chosenCrane();
+    m_cranes = std::move(cranes);
+    const QSignalBlocker quiet(Table_Cranes->selectionModel());
+    fillModel(*m_craneModel, cranesTable(m_cranes), m_setup.point);
+    fitColumns(*Table_Cranes);
+    int again = -1;
+    for (std::size_t i = 0; chosen && i < m_cranes.size(); ++i) {
+        if (m_cranes[i].craneNumber == chosen->craneNumber &&
+            m_cranes[i].recorderNumber == chosen->recorderNumber) {
+            again = static_cast<int>(i);
+        }
+    }
+    const QString where = QDir::toNativeSeparators(qs(m_setup.archive.location().shown()));
+    m_listState =
+        QStringLiteral("%1: %2 %3")
+            .arg(where, m_query ? QStringLiteral("по запросу кранов") : QStringLiteral("кранов"))
+            .arg(m_cranes.size());
+    setState(m_listState, false);
+    if (again >= 0) {
+        const QModelIndex index = m_craneFilter->mapFromSource(m_craneModel->index(again, 0));
+        Table_Cranes->selectRow(index.row());
+    }
+    loadReadings();
+    updateButtons();
+}
+
+std::optional<CraneSummary> ArchiveWindow::chosenCrane() const {
+    const QModelIndexList rows = Table_Cranes->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    const int row = m_craneFilter->mapToSource(rows.front()).row();
+    if (row < 0 || row >= static_cast<int>(m_cranes.size())) {
+        return std::nullopt;
+    }
+    return m_cranes[static_cast<std::size_t>(row)];
+}
+
+void ArchiveWindow::loadReadings() {
+    const std::optional<CraneSummary> crane = chosenCrane();
+    if (!crane) {
+        m_readings.clear();
+        m_readingsOf.clear();
+        m_readingModel->clear();
+        m_chart->clear();
+        updateButtons();
+        return;
+    }
+    startWaiting(QStringLiteral("Чтение истории крана..."));
+    m_setup.archive.run<std::vector<archive::StoredReading>>(
+        [crane = *crane](archive::Archive& archive)
+            -> archive::ArchiveResult<std::vector<archive::StoredReading>> {
+            auto all = archive.history(crane.craneNumber);
+            if (auto* readings = std::get_if<std::vector<archive::StoredReading>>(&all)) {
+                // The crane number may have had another recorder: the list is of this one's.
+                std::erase_if(*readings, [&crane](const archive::StoredReading& r) {
+                    return r.service.recorderNumber != crane.recorderNumber;
+                });
+            }
+            return all;
+        },
+        this,
+        [this, key = crane->craneNumber + "/" + crane->recorderNumber](
+            archive::ArchiveResult<std::vector<archive::StoredReading>> result) {
+            stopWaiting();
+            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
+                setState(qs(problem->message), true);
+                return;
+            }
+            const std::optional<CraneSummary> now = chosenCrane();
+            if (!now || now->craneNumber + "/" + now->recorderNumber != key) {
+                return; // another crane was chosen meanwhile; its answer is on the way
+            }
+            m_readingsOf = key;
+            setState(m_listState, false);
+            showReadings(std::move(std::get<std::vector<archive::StoredReading>>(result)));
+        });
+}
+
+void ArchiveWindow::showReadings(std::vector<archive::StoredReading> readings) {
+    m_readings = std::move(readings);
+    fillModel(*m_readingModel, readingsTable(m_readings), m_setup.point);
+    fitColumns(*Table_Readings);
+    std::vector<ResourceAssessment> assessments;
+    for (const archive::StoredReading& r : m_readings) {
+        assessments.push_back(r.assessment);
+    }
+    const std::optional<CraneSummary> crane = chosenCrane();
+    m_chart->showHistory(resourceHistory(crane ? crane->craneNumber : std::string(), assessments));
+    // The newest reading chosen, ready to open.
+    if (!m_readings.empty()) {
+        Table_Readings->sortByColumn(0, Qt::AscendingOrder);
+        Table_Readings->selectRow(static_cast<int>(m_readings.size()) - 1);
+    }
+    updateButtons();
+}
+
+std::vector<const archive::StoredReading*> ArchiveWindow::chosenReadings() const {
+    std::vector<const archive::StoredReading*> out;
+    for (const QModelIndex& row : Table_Readings->selectionModel()->selectedRows()) {
+        const std::int64_t id = static_cast<std::int64_t>(row.data(kSortRole).toDouble());
+        for (const archive::StoredReading& r : m_readings) {
+            if (r.id == id) {
+                out.push_back(&r);
+            }
+        }
+    }
+    return out;
+}
+
+void ArchiveWindow::updateButtons() {
+    const std::size_t chosen = chosenReadings().size();
+    Button_Open->setEnabled(chosen == 1);
+    Button_Compare->setEnabled(chosen == 2);
+    Button_Export->setEnabled(!m_cranes.empty());
+}
+
+void ArchiveWindow::openSelectedReading() {
+    const auto chosen = chosenReadings();
+    if (chosen.size() != 1) {
+        return;
+    }
+    const std::int64_t id = chosen.front()->id;
+    const QString label = QStringLiteral("Архив, чтение %1 (%2)")
+                              .arg(id)
+                              .arg(QFileInfo(qs(chosen.front()->fileName)).fileName());
+    startWaiting(QStringLiteral("Чтение дампа из архива..."));
+    m_setup.archive.run<std::vector<std::uint8_t>>(
+        [id](archive::Archive& archive) { return archive.dumpBytes(id); }, this,
+        [this, label](archive::ArchiveResult<std::vector<std::uint8_t>> result) {
+            stopWaiting();
+            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
+                setState(qs(problem->message), true);
+                m_setup.prompts.error(this, qs(problem->message));
+                return;
+            }
+            if (m_setup.openReading(std::get<std::vector<std::uint8_t>>(result), label) &&
+                parentWidget() != nullptr) {
+                parentWidget()->raise();
+                parentWidget()->activateWindow();
+            }
+        });
+}
+
+void ArchiveWindow::compareSelectedReadings() {
+    auto chosen = chosenReadings();
+    if (chosen.size() != 2) {
+        return;
+    }
+    // The earlier reading is A; an undated one counts as the earlier.
+    std::sort(chosen.begin(), chosen.end(), [](const auto* a, const auto* b) {
+        return std::tie(a->asOf, a->id) < std::tie(b->asOf, b->id);
+    });
+    const std::int64_t a = chosen[0]->id;
+    const std::int64_t b = chosen[1]->id;
+    startWaiting(QStringLiteral("Сравнение чтений..."));
+    m_setup.archive.run<ComparedReadings>(
+        [a, b](archive::Archive& archive) -> archive::ArchiveResult<ComparedReadings> {
+            auto earlier = decodeStored(archive, a);
+            if (auto* problem = std::get_if<archive::ArchiveProblem>(&earlier)) {
+                return *problem;
+            }
+            auto later = decodeStored(archive, b);
+            if (auto* problem = std::get_if<archive::ArchiveProblem>(&later)) {
+                return *problem;
+            }
+            const LoadedImage& x = *std::get<std::unique_ptr<LoadedImage>>(earlier);
+            const LoadedImage& y = *std::get<std::unique_ptr<LoadedImage>>(later);
+            ComparedReadings compared{compareReadings(x, y), {}};
+            if (x.service.recorderNumber != y.service.recorderNumber) {
+                compared.warning = "У чтений разные номера ВАЛТА-9М (" + x.service.recorderNumber +
+                                   " и " + y.service.recorderNumber + "): ограничитель заменен?";
+            }
+            return compared;
+        },
+        this,
+        [this](archive::ArchiveResult<ComparedReadings> result) {
+            stopWaiting();
+            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
+                setState(qs(problem->message), true);
+                m_setup.prompts.error(this, qs(problem->message));
+                return;
+            }
+            const auto& compared = std::get<ComparedReadings>(result);
+            ComparisonDialog dialog(comparisonTexts(compared.comparison, m_setup.point),
+                                    compared.warning, this);
+            m_setup.prompts.runModal(dialog);
+        });
+}
+
+void ArchiveWindow::exportCranes() {
+    // What the list shows, in its order.
+    std::vector<CraneSummary> shown;
+    for (int row = 0; row < m_craneFilter->rowCount(); ++row) {
+        const int source = m_craneFilter->mapToSource(m_craneFilter->index(row, 0)).row();
+        shown.push_back(m_cranes.at(static_cast<std::size_t>(source)));
+    }
+    const QString target = m_setup.prompts.chooseTableFile(this, m_setup.preferences.dumpFolder(),
+                                                           QStringLiteral("краны.xlsx"));
+    if (target.isEmpty()) {
+        return;
+    }
+    if (auto problem = writeTable(cranesTable(shown), target.toStdU16String(), m_setup.point)) {
+        m_setup.prompts.error(this, qs(problem->message("записать")));
+        return;
+    }
+    setState(QStringLiteral("Список кранов записан: %1").arg(QDir::toNativeSeparators(target)),
+             false);
+}
+
+void ArchiveWindow::addFiles() {
+    const QStringList chosen =
+        m_setup.prompts.chooseDumpFiles(this, m_setup.preferences.dumpFolder());
+    if (chosen.isEmpty()) {
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const QString& file : chosen) {
+        files.emplace_back(file.toStdU16String());
+    }
+    ProgressBar_Import->setRange(0, static_cast<int>(files.size()));
+    ProgressBar_Import->setValue(0);
+    ProgressBar_Import->show();
+    startWaiting(QStringLiteral("Добавление файлов в архив..."));
+    const QPointer<QProgressBar> bar = ProgressBar_Import;
+    m_setup.archive.run<archive::AddSummary>(
+        [files = std::move(files), bar](archive::Archive& archive) {
+            return archive.addFiles(
+                files, [bar](std::size_t done, std::size_t, const archive::AddOutcome&) {
+                    if (!bar.isNull()) {
+                        QMetaObject::invokeMethod(bar.data(), "setValue", Qt::QueuedConnection,
+                                                  Q_ARG(int, static_cast<int>(done)));
+                    }
+                });
+        },
+        this,
+        [this](archive::ArchiveResult<archive::AddSummary> result) {
+            stopWaiting();
+            ProgressBar_Import->hide();
+            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
+                setState(qs(problem->message), true);
+                m_setup.prompts.error(this, qs(problem->message));
+                return;
+            }
+            const auto& summary = std::get<archive::AddSummary>(result);
+            QString text = qs(addSummaryText(summary));
+            for (const archive::AddOutcome& refused : summary.refused) {
+                text += QStringLiteral("\n%1: %2").arg(qs(refused.fileName), qs(refused.message));
+            }
+            m_setup.prompts.information(this, text.trimmed());
+            refresh();
+        });
+}
+
+QString ArchiveWindow::stateText() const {
+    return Label_State->text();
+}
+
+void ArchiveWindow::setState(const QString& text, bool failed) {
+    Label_State->setText(text);
+    Label_State->setStyleSheet(failed ? QStringLiteral("color: #c00000") : QString());
+}
+
+void ArchiveWindow::startWaiting(const QString& text) {
+    ++m_waiting;
+    setState(text, false);
+    setCursor(Qt::BusyCursor);
+}
+
+void ArchiveWindow::stopWaiting() {
+    if (--m_waiting == 0) {
+        unsetCursor();
+        emit settled();
+    }
+}
+
+} // namespace valta9

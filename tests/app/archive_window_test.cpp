@@ -1,0 +1,315 @@
+// The archive as the window uses it: every dump opened recorded in the background, the rate of
+// use from the crane's earlier readings, the archive window's crane list, history, comparison
+// and stored readings, an archive that cannot answer, the export and the archive's settings.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "analysis/calendar.h"
+#include "app/archive_service.h"
+#include "app/archive_window.h"
+#include "app/comparison_dialog.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "archive/archive_location.h"
+#include "cli/run_cli.h"
+#include "fake_prompts.h"
+#include "sample_dump.h"
+#include "window_helpers.h"
+
+using valta9::ArchiveService;
+using valta9::ArchiveWindow;
+using valta9::Preferences;
+using valta9::TForm_Main;
+using valta9::test::FakePrompts;
+
+namespace {
+
+valta9::archive::ArchiveLocation sqliteAt(const QString& path) {
+    valta9::archive::ArchiveLocation at;
+    at.file = path.toStdU16String();
+    return at;
+}
+
+} // namespace
+
+class ArchiveWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakePrompts> m_prompts;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<ArchiveService> m_archive;
+    std::unique_ptr<TForm_Main> m_window;
+
+    QString archiveFile() const { return m_dir->filePath(QStringLiteral("archive.sqlite")); }
+    QString reading(int k) const {
+        return valta9::test::writeFixture(*m_dir, QStringLiteral("crane7-%1.drn").arg(k),
+                                          valta9::sample::generateCraneReading(7, k).bytes);
+    }
+    QString text(const char* name) const {
+        return valta9::test::named<QLabel>(*m_window, name)->text();
+    }
+    // Runs the command line on the same archive and reads the JSON it prints.
+    nlohmann::json cli(std::vector<std::string> args) const {
+        args.insert(args.end(), {"--archive", archiveFile().toStdString(), "--json"});
+        std::ostringstream out;
+        std::ostringstream err;
+        if (valta9::runCli(args, out, err, {}) != 0) {
+            qFatal("valta9-cli: %s", err.str().c_str());
+        }
+        return nlohmann::json::parse(out.str());
+    }
+    ArchiveWindow* archiveWindow() {
+        m_window->showArchive();
+        ArchiveWindow* window = m_window->archiveWindow();
+        if (window != nullptr) {
+            settle(*window);
+        }
+        return window;
+    }
+    static void settle(const ArchiveWindow& window) {
+        QTRY_VERIFY_WITH_TIMEOUT(!window.waiting(), 10000);
+    }
+    void makeWindow(const valta9::archive::ArchiveLocation& location) {
+        m_archive = std::make_unique<ArchiveService>(location);
+        m_window = std::make_unique<TForm_Main>(*m_prompts, nullptr, nullptr, m_preferences.get());
+        m_window->setArchive(m_archive.get());
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_prompts = std::make_unique<FakePrompts>();
+        m_preferences = std::make_unique<Preferences>(m_dir->filePath(QStringLiteral("v.ini")));
+        makeWindow(sqliteAt(archiveFile()));
+    }
+    void cleanup() {
+        m_window.reset();
+        m_archive.reset();
+        m_preferences.reset();
+        m_prompts.reset();
+        m_dir.reset();
+    }
+
+    // Three dumps of one crane read months apart, opened one after the other on an archive that
+    // needed no set-up: the share, the rate from the archive, the projected date as the command
+    // line gives them, and what changed between the first and the last reading.
+    void threeReadingsOfACraneGiveTheRateAndWhatChanged() {
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(m_window->openFile(reading(k)));
+            QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        }
+        QTRY_VERIFY(text("Label_ResRate").endsWith(QStringLiteral("(по архиву чтений)")));
+
+        const auto assessed = cli({"assess", reading(2).toStdString()});
+        QCOMPARE(assessed["rate_basis"].get<std::string>(), std::string("archive"));
+        const auto projected = valta9::parseIsoDate(assessed["projected_end"].get<std::string>());
+        QVERIFY(projected);
+        QCOMPARE(text("Label_ResEnd"), QString::fromStdString(valta9::russianDate(*projected)));
+        const double used = assessed["winches"][0]["used_percent"];
+        QCOMPARE(
+            text("Label_ResUsed1"),
+            QString::number(used, 'f', 2)
+                    .replace(QLatin1Char('.'), QString::fromStdString(m_window->decimalPoint())) +
+                QStringLiteral(" %"));
+
+        // The same file again, under another name: stored once.
+        QFile::copy(reading(0), m_dir->filePath(QStringLiteral("copy.drn")));
+        QVERIFY(m_window->openFile(m_dir->filePath(QStringLiteral("copy.drn"))));
+        QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: уже в архиве"));
+
+        ArchiveWindow* window = archiveWindow();
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->cranesView().model()->rowCount(), 1);
+        window->cranesView().selectRow(0);
+        settle(*window);
+        QTableView& readings = window->readingsView();
+        QCOMPARE(readings.model()->rowCount(), 3);
+
+        readings.clearSelection();
+        readings.selectionModel()->select(readings.model()->index(2, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        readings.selectionModel()->select(readings.model()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QString compared;
+        m_prompts->onModal = [&compared](QDialog& dialog) {
+            if (auto* c = qobject_cast<valta9::ComparisonDialog*>(&dialog)) {
+                compared = c->text();
+            }
+        };
+        valta9::test::named<QPushButton>(*window, "Button_Compare")->click();
+        settle(*window);
+        const auto fromCli =
+            cli({"archive", "compare", reading(2).toStdString(), reading(0).toStdString()});
+        QVERIFY2(
+            compared.contains(QRegularExpression(
+                QStringLiteral("Дней между чтениями\\s+%1\\b").arg(fromCli["days"].get<int>()))),
+            qPrintable(compared));
+        QVERIFY(compared.contains(QStringLiteral("Перегрузки после предыдущего чтения: %1")
+                                      .arg(fromCli["new_overloads"].size())));
+
+        // A fleet query no crane meets, then the whole list again.
+        valta9::test::named<QSpinBox>(*window, "SE_Used")->setValue(1000);
+        valta9::test::named<QPushButton>(*window, "Button_Query")->click();
+        settle(*window);
+        QCOMPARE(window->cranesView().model()->rowCount(), 0);
+        valta9::test::named<QPushButton>(*window, "Button_All")->click();
+        settle(*window);
+        QCOMPARE(window->cranesView().model()->rowCount(), 1);
+    }
+
+    // A reading whose file is gone opens from the archive as the file did, and is not recorded
+    // again.
+    void aStoredReadingOpensAsItsFileDid() {
+        const QString file = reading(1);
+        QVERIFY(m_window->openFile(file));
+        QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        const QString craneNumber = valta9::test::named<QLineEdit>(*m_window, "Edit_NKr")->text();
+        const QString used = text("Label_ResUsed1");
+        m_window->ClearAll();
+        QVERIFY(QFile::remove(file));
+
+        ArchiveWindow* window = archiveWindow();
+        window->cranesView().selectRow(0);
+        settle(*window);
+        QCOMPARE(window->readingsView().selectionModel()->selectedRows().size(), 1);
+        valta9::test::named<QPushButton>(*window, "Button_Open")->click();
+        settle(*window);
+        QTRY_VERIFY(m_window->image().loaded);
+        QCOMPARE(valta9::test::named<QLineEdit>(*m_window, "Edit_NKr")->text(), craneNumber);
+        QCOMPARE(text("Label_ResUsed1"), used);
+        QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Архив, чтение 1")));
+        QCOMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        QVERIFY(m_prompts->shown.empty());
+    }
+
+    // A server that takes the connection and never answers: the dump opens at once, the window
+    // goes on, and once the archive gives up the status bar says the reading was not recorded.
+    void anArchiveThatNeverAnswersDoesNotHoldTheWindow() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* s = silent.nextPendingConnection()) {
+                held.emplace_back(s);
+            }
+        });
+        auto location = valta9::archive::parseArchiveLocation(
+            QStringLiteral("postgresql://valta9@127.0.0.1:%1/valta9?connect_timeout=2")
+                .arg(silent.serverPort())
+                .toStdString());
+        QVERIFY(std::holds_alternative<valta9::archive::ArchiveLocation>(location));
+        m_window.reset();
+        makeWindow(std::get<valta9::archive::ArchiveLocation>(location));
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(m_window->openFile(reading(0)));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(m_window->archiveState(), QStringLiteral("Архив: запись..."));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->archiveState(), QStringLiteral("Архив: не записано"),
+                                  15000);
+        QVERIFY(m_window->image().loaded);
+        QVERIFY(m_prompts->shown.empty()); // told in the status bar, not in the way
+
+        // The whole message on a click.
+        auto* label = valta9::test::named<QLabel>(*m_window, "Label_Archive");
+        emit label->linkActivated(QStringLiteral("details"));
+        QCOMPARE(m_prompts->shown.size(), 1u);
+        QVERIFY2(
+            m_prompts->shown.front().second.endsWith(QStringLiteral("Чтение не записано в архив.")),
+            qPrintable(m_prompts->shown.front().second));
+    }
+
+    // Frames and overloads to XLSX and CSV, not before a dump is open, never over the dump.
+    void theDumpsRecordsExportFromTheWindow() {
+        auto* frames = valta9::test::named<QAction>(*m_window, "M_ExportFrames");
+        auto* overloads = valta9::test::named<QAction>(*m_window, "M_ExportOverloads");
+        QVERIFY(!frames->isEnabled() && !overloads->isEnabled());
+        const QString dump = reading(2);
+        QVERIFY(m_window->openFile(dump));
+        QVERIFY(frames->isEnabled() && overloads->isEnabled());
+
+        const QString xlsx = m_dir->filePath(QStringLiteral("кадры.xlsx"));
+        const QString csv = m_dir->filePath(QStringLiteral("перегрузки.csv"));
+        m_prompts->tableAnswers = {xlsx, csv, dump};
+        frames->trigger();
+        overloads->trigger();
+        QCOMPARE(m_prompts->proposals.front(), QStringLiteral("crane7-2-кадры.xlsx"));
+        QFile workbook(xlsx);
+        QVERIFY(workbook.open(QIODevice::ReadOnly));
+        QCOMPARE(workbook.read(2), QByteArray("PK"));
+        QFile table(csv);
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QVERIFY(table.readLine().startsWith("\xEF\xBB\xBFНомер записи;Дата перегрузки;"));
+
+        const QByteArray before = [&dump] {
+            QFile f(dump);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        frames->trigger();
+        QCOMPARE(m_prompts->shown.size(), 1u);
+        QCOMPARE(m_prompts->shown.front().first, FakePrompts::Kind::Error);
+        QFile again(dump);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), before);
+    }
+
+    // A URL with a password is refused in the dialog and never reaches the settings; a file is
+    // taken, and the next recording goes there.
+    void archiveSettingsNeverKeepAPassword() {
+        const QString other = m_dir->filePath(QStringLiteral("other.sqlite"));
+        int round = 0;
+        m_prompts->onModal = [&](QDialog& dialog) {
+            auto* given = valta9::test::named<QRadioButton>(dialog, "RB_Given");
+            auto* edit = valta9::test::named<QLineEdit>(dialog, "Edit_Archive");
+            auto* problem = valta9::test::named<QLabel>(dialog, "Label_Problem");
+            given->setChecked(true);
+            edit->setText(QStringLiteral("postgresql://valta9:secret@db.example.org/valta9"));
+            dialog.accept();
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QVERIFY(!problem->isHidden());
+            QVERIFY(problem->text().contains(QStringLiteral("парол")));
+            edit->setText(other);
+            dialog.accept();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            ++round;
+        };
+        valta9::test::named<QAction>(*m_window, "Menu_ArchiveSettings")->trigger();
+        QCOMPARE(round, 1);
+        QCOMPARE(m_preferences->archiveLocation(), other);
+
+        QVERIFY(m_window->openFile(reading(0)));
+        QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        QVERIFY(QFile::exists(other));
+        QVERIFY(!QFile::exists(archiveFile()));
+        const QSettings kept(m_dir->filePath(QStringLiteral("v.ini")), QSettings::IniFormat);
+        for (const QString& key : kept.allKeys()) {
+            QVERIFY(!kept.value(key).toString().contains(QStringLiteral("secret")));
+        }
+    }
+};
+
+QTEST_MAIN(ArchiveWindowTest)
+#include "archive_window_test.moc"
