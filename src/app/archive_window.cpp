@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -39,6 +40,7 @@
 #include "views/qs.h"
 #include "views/resource_history_chart.h"
 #include "views/table_model.h"
+#include "views/widgets.h"
 
 namespace valta9 {
 
@@ -101,7 +103,17 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window), m_setup(std::move(setup)) {
     setObjectName(QStringLiteral("Form_Archive"));
     setWindowTitle(QStringLiteral("Архив кранов"));
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen at a large scale the window is smaller than its controls need: its
+    // content scrolls inside, as the main window's pages do.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget(area);
+    area->setWidget(content);
+    outer->addWidget(area);
+    auto* layout = new QVBoxLayout(content);
 
     auto* find = new QHBoxLayout;
     auto* findCaption = new QLabel(QStringLiteral("&Найти кран:"), this);
@@ -192,6 +204,7 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     resize(980, 680);
+    fitToScreen(*this);
     updateButtons();
 }
 

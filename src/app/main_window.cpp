@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -55,6 +54,7 @@
 #include "views/resource_group.h"
 #include "views/service_page.h"
 #include "views/settings_page.h"
+#include "views/widgets.h"
 
 namespace valta9 {
 
@@ -121,14 +121,9 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPro
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
     }
-    // On a small screen, or at a large scale, the design size would not fit: the window takes
-    // what the screen offers, and the pages scroll inside.
-    if (const QScreen* shown = screen()) {
-        const QRect room = shown->availableGeometry();
-        if (width() > room.width() || height() > room.height()) {
-            resize(std::min(width(), room.width()), std::min(height(), room.height()));
-        }
-    }
+    // On a small screen, or at a large scale, the design size would not fit: the pages scroll
+    // inside.
+    fitToScreen(*this);
     updateRecentMenu();
     qApp->installEventFilter(this);
 }

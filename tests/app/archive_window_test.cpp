@@ -179,6 +179,17 @@ private slots:
         QCOMPARE(window->cranesView().model()->rowCount(), 1);
     }
 
+    // A dump a reading has just saved is recorded even when the engineer does not open it.
+    void aSavedReadingIsRecordedUnopened() {
+        m_window->offerToOpen(reading(1));
+        QCOMPARE(m_prompts->shown.size(), 1u); // "Открыть его?" answered "Нет"
+        QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        QVERIFY(!m_window->image().loaded);
+        const auto cranes = cli({"archive", "cranes"});
+        QCOMPARE(cranes.size(), 1u);
+        QCOMPARE(cranes[0]["readings"].get<int>(), 1);
+    }
+
     // A reading whose file is gone opens from the archive as the file did, and is not recorded
     // again.
     void aStoredReadingOpensAsItsFileDid() {
