@@ -29,6 +29,22 @@ constexpr double kBarRowHeight = 16;
 // it has gone.
 constexpr double kBarScale = 120;
 
+QFont headingFont() {
+    return reportFont(10, true, true);
+}
+QFont captionFont() {
+    return reportFont(10);
+}
+QFont valueFont() {
+    return reportFont(10, true);
+}
+
+// A numbered section's heading; the section starts below it.
+double heading(const PageCanvas& canvas, double top, const QString& text) {
+    canvas.text(QRectF(kCaptionLeft - 2, top, 180, kLine), headingFont(), kLeft, text);
+    return top + kLine + 1;
+}
+
 QColor stateColour(ResourceState state) {
     switch (state) {
     case ResourceState::Normal:
@@ -73,7 +89,7 @@ void ResourceReport::paintPage(const PageCanvas& canvas, int) const {
                        reportFont(9, false, true), Qt::AlignLeft | Qt::AlignTop,
                        qs(m_sheet.method));
 
-    const QFont bold = reportFont(10, true);
+    const QFont bold = valueFont();
     canvas.text(QRectF(kCaptionLeft, 252, 100, kLine), bold, kLeft, qs(m_sheet.assessed));
     canvas.text(QRectF(kCaptionLeft, 262, 182, kLine), bold, kLeft,
                 QStringLiteral("Специалист по обработке информации РП") +
@@ -82,12 +98,9 @@ void ResourceReport::paintPage(const PageCanvas& canvas, int) const {
 }
 
 double ResourceReport::paintIdentification(const PageCanvas& canvas, double top) const {
-    const QFont heading = reportFont(10, true, true);
-    const QFont caption = reportFont(10);
-    const QFont value = reportFont(10, true);
-    canvas.text(QRectF(kCaptionLeft - 2, top, 180, kLine), heading, kLeft,
-                QStringLiteral("1. Чтение регистратора параметров"));
-    top += kLine + 1;
+    const QFont caption = captionFont();
+    const QFont value = valueFont();
+    top = heading(canvas, top, QStringLiteral("1. Чтение регистратора параметров"));
     const auto row = [&](const std::string& c, const std::string& v) {
         canvas.text(QRectF(kCaptionLeft, top, kValueLeft - kCaptionLeft, kLine), caption, kLeft,
                     qs(c));
@@ -98,10 +111,7 @@ double ResourceReport::paintIdentification(const PageCanvas& canvas, double top)
     for (const auto& [c, v] : m_sheet.identification) {
         row(c, v);
     }
-    top += 3;
-    canvas.text(QRectF(kCaptionLeft - 2, top, 180, kLine), heading, kLeft,
-                QStringLiteral("2. Режим работы крана"));
-    top += kLine + 1;
+    top = heading(canvas, top + 3, QStringLiteral("2. Режим работы крана"));
     const ResourceTexts& t = m_sheet.texts;
     row("Нормативная группа режима нагружения крана:", t.normativeGroup);
     row("Нормативное характеристическое число:", t.normativeCharNumber);
@@ -117,11 +127,9 @@ double ResourceReport::paintIdentification(const PageCanvas& canvas, double top)
 }
 
 double ResourceReport::paintWinches(const PageCanvas& canvas, double top) const {
-    canvas.text(QRectF(kCaptionLeft - 2, top, 180, kLine), reportFont(10, true, true), kLeft,
-                QStringLiteral("3. Выработка ресурса лебедками"));
-    top += kLine + 1;
-    const QFont caption = reportFont(10);
-    const QFont value = reportFont(10, true);
+    top = heading(canvas, top, QStringLiteral("3. Выработка ресурса лебедками"));
+    const QFont caption = captionFont();
+    const QFont value = valueFont();
     const double right = winchLeft(2);
     const std::array<const char*, 4> captions{"Характеристическое число", "Выработано ресурса, %",
                                               "Остаток, циклов полной нагрузки", "Состояние"};
@@ -175,12 +183,9 @@ double ResourceReport::paintWinches(const PageCanvas& canvas, double top) const 
 }
 
 double ResourceReport::paintForecast(const PageCanvas& canvas, double top) const {
-    const QFont heading = reportFont(10, true, true);
-    const QFont caption = reportFont(10);
-    const QFont value = reportFont(10, true);
-    canvas.text(QRectF(kCaptionLeft - 2, top, 180, kLine), heading, kLeft,
-                QStringLiteral("4. Расход ресурса и прогноз"));
-    top += kLine + 1;
+    const QFont caption = captionFont();
+    const QFont value = valueFont();
+    top = heading(canvas, top, QStringLiteral("4. Расход ресурса и прогноз"));
     const std::pair<const char*, const std::string*> rows[] = {
         {"Данные на дату (последний кадр):", &t().asOf},
         {"Расход ресурса лебедки №1, циклов полной нагрузки:", &t().rate},

@@ -38,22 +38,12 @@ using valta9::test::DumpBuilder;
 using valta9::test::FakePrompts;
 using valta9::test::frameAt;
 using valta9::test::overloadAt;
+using valta9::test::ringWithLoads;
 
 namespace {
 
 // A "size" of the failed-open rows that stands for a named pipe made in place of the file.
 constexpr int kNamedPipe = -2;
-
-// A ring in storage order (the newest frame at slot 2047) with the given loads of winch 1.
-DumpBuilder ringWithLoads(std::initializer_list<std::pair<std::size_t, std::uint8_t>> loads) {
-    DumpBuilder dump;
-    for (const auto& [slot, load] : loads) {
-        dump.bytes(frameAt(slot) + 22, {load});
-    }
-    dump.bytes(frameAt(2047) + 31, {175});
-    dump.sealAll();
-    return dump;
-}
 
 } // namespace
 

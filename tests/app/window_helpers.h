@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
+#include "dump_builder.h"
 #include "sample_dump.h"
 
 namespace valta9::test {
@@ -29,6 +32,18 @@ template <typename T> T* named(const QObject& root, const char* name) {
         qFatal("no %s", name);
     }
     return found;
+}
+
+// A ring in storage order (the newest frame at slot 2047) with the given loads of winch 1.
+inline DumpBuilder
+ringWithLoads(std::initializer_list<std::pair<std::size_t, std::uint8_t>> loads) {
+    DumpBuilder dump;
+    for (const auto& [slot, load] : loads) {
+        dump.bytes(frameAt(slot) + 22, {load});
+    }
+    dump.bytes(frameAt(2047) + 31, {175});
+    dump.sealAll();
+    return dump;
 }
 
 } // namespace valta9::test
