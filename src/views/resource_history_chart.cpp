@@ -50,7 +50,7 @@ void ResourceHistoryChart::clear() {
     fitChartToPage(chart);
     chart->legend()->hide();
     chart->setTitle(QStringLiteral("Выберите кран, чтобы увидеть выработку его ресурса"));
-    setChart(chart); // the view deletes the chart it showed before
+    replaceChart(chart);
 }
 
 void ResourceHistoryChart::showHistory(const ResourceHistory& history) {
@@ -137,7 +137,14 @@ void ResourceHistoryChart::showHistory(const ResourceHistory& history) {
         s->attachAxis(x);
         s->attachAxis(y);
     }
+    replaceChart(chart);
+}
+
+void ResourceHistoryChart::replaceChart(QChart* chart) {
+    // The view takes the new chart but leaves the one it showed before to its caller.
+    QChart* previous = this->chart();
     setChart(chart);
+    delete previous;
 }
 
 } // namespace valta9

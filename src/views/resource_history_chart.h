@@ -15,6 +15,9 @@ public:
 
     void showHistory(const ResourceHistory& history);
     void clear();
+
+private:
+    void replaceChart(QChart* chart);
 };
 
 } // namespace valta9
