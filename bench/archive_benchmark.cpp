@@ -91,40 +91,36 @@ bool within(const char* engine, const Figures& f, double read) {
 
 std::optional<Figures> measure(const char* engine, const archive::ArchiveLocation& location,
                                const std::vector<fs::path>& files) {
-    auto opened = archive::Archive::open(location);
-    if (auto* problem = std::get_if<archive::ArchiveProblem>(&opened)) {
-        std::fprintf(stderr, "%s: %s\n", engine, problem->message.c_str());
+    auto opened = archive::Archive::open(location, archive::Access::Write);
+    if (!opened) {
+        std::fprintf(stderr, "%s: %s\n", engine, opened.problem().message().c_str());
         return std::nullopt;
     }
-    auto& archive = *std::get<std::unique_ptr<archive::Archive>>(opened);
+    auto& archive = **opened;
     Figures f;
     auto start = Clock::now();
     const auto added = archive.addFiles(files);
     f.import = secondsSince(start);
-    const auto* summary = std::get_if<archive::AddSummary>(&added);
-    if (summary == nullptr || summary->added != static_cast<int>(files.size())) {
+    if (!added || added->added != static_cast<int>(files.size())) {
         std::fprintf(stderr, "%s: the import did not store every dump\n", engine);
         return std::nullopt;
     }
 
-    archive::FleetQuery overloads;
+    FleetQuery overloads;
     overloads.overloadMin = 120;
     overloads.from = parseIsoDate("2024-06-01");
     overloads.to = parseIsoDate("2025-06-30");
-    archive::FleetQuery used;
+    FleetQuery used;
     used.usedMin = 20.0;
-    archive::FleetQuery combined = overloads;
+    FleetQuery combined = overloads;
     combined.usedMin = 15.0;
     combined.lifeEndBefore = 2032;
     const std::pair<const char*, std::function<std::size_t()>> queries[] = {
-        {"crane list",
-         [&] { return std::get<std::vector<CraneSummary>>(archive.cranes()).size(); }},
+        {"crane list", [&] { return archive.cranes()->size(); }},
         {"overload >= 120 % from 2024-06-01 to 2025-06-30",
-         [&] { return std::get<std::vector<CraneSummary>>(archive.query(overloads)).size(); }},
-        {"used >= 20 %",
-         [&] { return std::get<std::vector<CraneSummary>>(archive.query(used)).size(); }},
-        {"all three conditions",
-         [&] { return std::get<std::vector<CraneSummary>>(archive.query(combined)).size(); }},
+         [&] { return archive.query(overloads)->size(); }},
+        {"used >= 20 %", [&] { return archive.query(used)->size(); }},
+        {"all three conditions", [&] { return archive.query(combined)->size(); }},
     };
     for (const auto& [name, run] : queries) {
         start = Clock::now();
@@ -207,8 +203,7 @@ int main(int argc, char** argv) {
             ok = false;
         } else {
             const auto location = archive::parseArchiveLocation(server.url());
-            const auto pg =
-                measure("PostgreSQL", std::get<archive::ArchiveLocation>(location), files);
+            const auto pg = measure("PostgreSQL", *location, files);
             ok = pg && within("PostgreSQL", *pg, read) && ok;
         }
     }

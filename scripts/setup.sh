@@ -10,7 +10,8 @@ run=(
     libcli11-dev nlohmann-json3-dev
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
     qt6-qpa-plugins qt6-translations-l10n
-    libqt6sql6-sqlite libqt6sql6-psql libxlsxwriter-dev libssl-dev libzstd-dev zlib1g-dev
+    libqt6sql6-sqlite libqt6sql6-psql libpq-dev libsqlite3-dev libxlsxwriter-dev libssl-dev libzstd-dev
+    zlib1g-dev
     fonts-liberation fonts-dejavu-core
 )
 test=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xvfb xauth postgresql)

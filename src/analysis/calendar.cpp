@@ -1,5 +1,7 @@
 #include "analysis/calendar.h"
 
+#include <ctime>
+
 namespace valta9 {
 
 namespace {
@@ -74,6 +76,19 @@ std::string russianDate(Date date) {
     return twoDigits(static_cast<unsigned>(ymd.day())) + "." +
            twoDigits(static_cast<unsigned>(ymd.month())) + "." +
            std::to_string(static_cast<int>(ymd.year()));
+}
+
+Date localToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return chr::sys_days{chr::year{local.tm_year + 1900} /
+                         chr::month{static_cast<unsigned>(local.tm_mon + 1)} /
+                         chr::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
 } // namespace valta9

@@ -18,6 +18,9 @@ using Date = std::chrono::sys_days;
 [[nodiscard]] std::string isoDate(Date date);
 [[nodiscard]] std::optional<Date> parseIsoDate(std::string_view yyyymmdd);
 
+// The day the computer's clock shows where it stands: the day readings are judged as of.
+[[nodiscard]] Date localToday();
+
 // "dd.mm.yyyy", the form the window shows a full date in.
 [[nodiscard]] std::string russianDate(Date date);
 

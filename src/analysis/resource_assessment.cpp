@@ -147,6 +147,7 @@ ResourceAssessment AssessResource(const ResourceInputs& in) {
     a.winches = {winchResource(1, in.charNumber1, a.normativeCharNumber),
                  winchResource(2, in.charNumber2, a.normativeCharNumber)};
     a.computedGroup = in.computedGroup;
+    a.countersReset = in.countersReset;
     a.aboveNormativeGroup =
         a.normativeCharNumber > 0 && in.computedGroup > 0 && in.computedGroup > in.normativeGroup;
 
@@ -158,12 +159,20 @@ ResourceAssessment AssessResource(const ResourceInputs& in) {
     a.rateBasis = growth->basis;
 
     const WinchResource& winch1 = a.winches[0];
-    if (winch1.state == ResourceState::Normal || winch1.state == ResourceState::NearLimit) {
-        const double days = std::floor(*winch1.remaining * growth->days / growth->cycles);
+    const auto dayOf = [&](double cyclesLeft) -> std::optional<Date> {
+        const double days = std::floor(cyclesLeft * growth->days / growth->cycles);
         const double limit = static_cast<double>((kLastProjectedDay - *in.asOf).count());
-        if (days <= limit) {
-            a.projectedEnd = *in.asOf + chr::days(static_cast<int>(days));
+        if (days > limit) {
+            return std::nullopt;
         }
+        return *in.asOf + chr::days(static_cast<int>(days));
+    };
+    if (winch1.state == ResourceState::Normal || winch1.state == ResourceState::NearLimit) {
+        a.projectedEnd = dayOf(*winch1.remaining);
+    }
+    if (winch1.state == ResourceState::Normal) {
+        a.projectedNearLimit =
+            dayOf(a.normativeCharNumber * (kNearLimitPercent / 100.0) - in.charNumber1);
     }
     return a;
 }

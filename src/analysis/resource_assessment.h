@@ -47,6 +47,8 @@ struct ResourceInputs {
     std::optional<Date> installation;
     // Every archived reading of the crane, in any order; those too recent are passed over.
     std::span<const ArchivedReading> archived;
+    // The characteristic numbers are continued over a reset of the recorder's counters.
+    bool countersReset = false;
 };
 
 struct ResourceAssessment {
@@ -58,7 +60,9 @@ struct ResourceAssessment {
     bool aboveNormativeGroup = false;
     std::optional<double> ratePerYear; // growth of characteristic number No. 1 in 365.25 days
     RateBasis rateBasis = RateBasis::None;
-    std::optional<Date> projectedEnd; // the day winch 1 reaches 100 % at that rate
+    std::optional<Date> projectedNearLimit; // the day winch 1 reaches 80 % at that rate
+    std::optional<Date> projectedEnd;       // the day winch 1 reaches 100 % at that rate
+    bool countersReset = false;             // as in ResourceInputs
 };
 
 // The remaining resource of the crane by ISO 12482 (safety factor 1, the recorder counts by

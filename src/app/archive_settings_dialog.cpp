@@ -16,27 +16,28 @@
 
 namespace valta9 {
 
-archive::ArchiveLocation fallbackArchive() {
-    auto chosen = archive::chooseArchiveLocation(std::nullopt, std::getenv("VALTA9_ARCHIVE"));
-    if (auto* location = std::get_if<archive::ArchiveLocation>(&chosen)) {
-        return *location;
-    }
-    return archive::defaultArchiveLocation();
+archive::ArchiveLocation fallbackArchive(const std::optional<std::string>& environment) {
+    auto chosen =
+        archive::chooseArchiveLocation(std::nullopt, environment ? environment->c_str() : nullptr);
+    return chosen ? *chosen : archive::defaultArchiveLocation();
 }
 
-ChosenArchive chooseWindowArchive(const QString& given) {
+ChosenArchive chooseWindowArchive(const QString& given,
+                                  const std::optional<std::string>& environment) {
     if (given.trimmed().isEmpty()) {
-        auto chosen = archive::chooseArchiveLocation(std::nullopt, std::getenv("VALTA9_ARCHIVE"));
-        if (auto* problem = std::get_if<archive::ArchiveProblem>(&chosen)) {
-            return {archive::defaultArchiveLocation(), "VALTA9_ARCHIVE: " + problem->message};
+        auto chosen = archive::chooseArchiveLocation(std::nullopt,
+                                                     environment ? environment->c_str() : nullptr);
+        if (!chosen) {
+            return {archive::defaultArchiveLocation(),
+                    "VALTA9_ARCHIVE: " + chosen.problem().message()};
         }
-        return {std::get<archive::ArchiveLocation>(chosen), std::nullopt};
+        return {*chosen, std::nullopt};
     }
     auto parsed = archive::parseArchiveLocation(given.trimmed().toStdString());
-    if (auto* problem = std::get_if<archive::ArchiveProblem>(&parsed)) {
-        return {fallbackArchive(), problem->message};
+    if (!parsed) {
+        return {fallbackArchive(environment), parsed.problem().message()};
     }
-    return {std::get<archive::ArchiveLocation>(parsed), std::nullopt};
+    return {*parsed, std::nullopt};
 }
 
 ArchiveSettingsDialog::ArchiveSettingsDialog(const QString& given,
@@ -134,13 +135,13 @@ void ArchiveSettingsDialog::accept() {
         m_location = m_fallback;
     } else {
         auto parsed = archive::parseArchiveLocation(text.toStdString());
-        if (const auto* problem = std::get_if<archive::ArchiveProblem>(&parsed)) {
-            Label_Problem->setText(qs(problem->message));
+        if (!parsed) {
+            Label_Problem->setText(qs(parsed.problem().message()));
             Label_Problem->show();
             Edit_Archive->setFocus();
             return;
         }
-        m_location = std::get<archive::ArchiveLocation>(parsed);
+        m_location = *parsed;
     }
     QDialog::accept();
 }

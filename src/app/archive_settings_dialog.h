@@ -13,9 +13,10 @@ class QRadioButton;
 
 namespace valta9 {
 
-// The archive used when the settings name none: VALTA9_ARCHIVE's, else the SQLite file in the
-// user's data folder.
-[[nodiscard]] archive::ArchiveLocation fallbackArchive();
+// The archive used when the settings name none: VALTA9_ARCHIVE's (read once at start and passed
+// in), else the SQLite file in the user's data folder.
+[[nodiscard]] archive::ArchiveLocation
+fallbackArchive(const std::optional<std::string>& environment);
 
 // The archive the window starts with: the one the settings or the command line name, else the
 // fallback; a name that cannot be used gives the fallback and the reason to show.
@@ -23,7 +24,8 @@ struct ChosenArchive {
     archive::ArchiveLocation location;
     std::optional<std::string> problem;
 };
-[[nodiscard]] ChosenArchive chooseWindowArchive(const QString& given);
+[[nodiscard]] ChosenArchive chooseWindowArchive(const QString& given,
+                                                const std::optional<std::string>& environment);
 
 // "Настройки архива": the default archive or one the user names, an SQLite file or a PostgreSQL
 // database by its URL, and whether every dump opened or read is recorded. A URL with a password

@@ -35,6 +35,7 @@
 #include "presentation/import_texts.h"
 #include "presentation/resource_history.h"
 #include "readings/reading_comparison.h"
+#include "text/utf8.h"
 #include "views/prompts.h"
 #include "views/qdate.h"
 #include "views/qs.h"
@@ -46,25 +47,16 @@ namespace valta9 {
 
 namespace {
 
-// Two stored readings of a crane, decoded on the archive's thread and compared there.
-struct ComparedReadings {
-    ReadingComparison comparison;
-    std::string warning;
-};
-
-archive::ArchiveResult<std::unique_ptr<LoadedImage>> decodeStored(archive::Archive& archive,
-                                                                  std::int64_t id) {
+Result<std::unique_ptr<LoadedImage>> decodeStored(archive::Archive& archive, std::int64_t id) {
     auto bytes = archive.dumpBytes(id);
-    if (auto* problem = std::get_if<archive::ArchiveProblem>(&bytes)) {
-        return *problem;
+    if (!bytes) {
+        return bytes.problem();
     }
-    const auto& file = std::get<std::vector<std::uint8_t>>(bytes);
     auto image = std::make_unique<LoadedImage>();
     const OpenReport report =
-        OpenDumpBytes(file, file.size(), "чтение " + std::to_string(id), *image);
+        OpenDumpBytes(*bytes, bytes->size(), "чтение " + std::to_string(id), *image);
     if (!report.opened()) {
-        return archive::ArchiveProblem{archive::ArchiveFault::Damaged,
-                                       "Чтение " + std::to_string(id) + ": " + report.error};
+        return makeProblem(ProblemKind::Damaged, "Чтение " + std::to_string(id), report.error);
     }
     return image;
 }
@@ -280,24 +272,25 @@ void ArchiveWindow::buildQuery(QWidget* parent, QVBoxLayout* layout) {
 
 void ArchiveWindow::refresh() {
     startWaiting(QStringLiteral("Чтение архива..."));
-    const std::optional<archive::FleetQuery> query = m_query;
+    const std::optional<FleetQuery> query = m_query;
     m_setup.archive.run<std::vector<CraneSummary>>(
+        archive::Access::Read,
         [query](archive::Archive& archive) {
             return query ? archive.query(*query) : archive.cranes();
         },
         this,
-        [this](archive::ArchiveResult<std::vector<CraneSummary>> result) {
+        [this](Result<std::vector<CraneSummary>> result) {
             stopWaiting();
-            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
-                setState(qs(problem->message), true);
+            if (!result) {
+                setState(qs(result.problem().message()), true);
                 return;
             }
-            showCranes(std::move(std::get<std::vector<CraneSummary>>(result)));
+            showCranes(std::move(result).value());
         });
 }
 
 void ArchiveWindow::runQuery() {
-    archive::FleetQuery query;
+    FleetQuery query;
     if (CB_Overload->isChecked()) {
         if (DE_To->date() < DE_From->date()) {
             setState(QStringLiteral("Дата «по» раньше даты «с»: кранов с такими перегрузками "
@@ -382,24 +375,22 @@ void ArchiveWindow::loadReadings() {
         return;
     }
     startWaiting(QStringLiteral("Чтение истории крана..."));
-    m_setup.archive.run<std::vector<archive::StoredReading>>(
-        [crane = *crane](archive::Archive& archive)
-            -> archive::ArchiveResult<std::vector<archive::StoredReading>> {
+    m_setup.archive.run<std::vector<StoredReading>>(
+        archive::Access::Read,
+        [crane = *crane](archive::Archive& archive) -> Result<std::vector<StoredReading>> {
             auto all = archive.history(crane.craneNumber);
-            if (auto* readings = std::get_if<std::vector<archive::StoredReading>>(&all)) {
-                // The crane number may have had another recorder: the list is of this one's.
-                std::erase_if(*readings, [&crane](const archive::StoredReading& r) {
-                    return r.service.recorderNumber != crane.recorderNumber;
-                });
+            if (!all) {
+                return all;
             }
-            return all;
+            // The crane number may have had another recorder: the list is of this one's.
+            return readingsOfRecorder(std::move(all).value(), crane.recorderNumber);
         },
         this,
-        [this, key = crane->craneNumber + "/" + crane->recorderNumber](
-            archive::ArchiveResult<std::vector<archive::StoredReading>> result) {
+        [this, key = crane->craneNumber + "/" +
+                     crane->recorderNumber](Result<std::vector<StoredReading>> result) {
             stopWaiting();
-            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
-                setState(qs(problem->message), true);
+            if (!result) {
+                setState(qs(result.problem().message()), true);
                 return;
             }
             const std::optional<CraneSummary> now = chosenCrane();
@@ -408,16 +399,16 @@ void ArchiveWindow::loadReadings() {
             }
             m_readingsOf = key;
             setState(m_listState, false);
-            showReadings(std::move(std::get<std::vector<archive::StoredReading>>(result)));
+            showReadings(std::move(result).value());
         });
 }
 
-void ArchiveWindow::showReadings(std::vector<archive::StoredReading> readings) {
+void ArchiveWindow::showReadings(std::vector<StoredReading> readings) {
     m_readings = std::move(readings);
     fillModel(*m_readingModel, readingsTable(m_readings), m_setup.point);
     fitColumns(*Table_Readings);
     std::vector<ResourceAssessment> assessments;
-    for (const archive::StoredReading& r : m_readings) {
+    for (const StoredReading& r : m_readings) {
         assessments.push_back(r.assessment);
     }
     const std::optional<CraneSummary> crane = chosenCrane();
@@ -430,11 +421,11 @@ void ArchiveWindow::showReadings(std::vector<archive::StoredReading> readings) {
     updateButtons();
 }
 
-std::vector<const archive::StoredReading*> ArchiveWindow::chosenReadings() const {
-    std::vector<const archive::StoredReading*> out;
+std::vector<const StoredReading*> ArchiveWindow::chosenReadings() const {
+    std::vector<const StoredReading*> out;
     for (const QModelIndex& row : Table_Readings->selectionModel()->selectedRows()) {
         const std::int64_t id = static_cast<std::int64_t>(row.data(kSortRole).toDouble());
-        for (const archive::StoredReading& r : m_readings) {
+        for (const StoredReading& r : m_readings) {
             if (r.id == id) {
                 out.push_back(&r);
             }
@@ -458,19 +449,19 @@ void ArchiveWindow::openSelectedReading() {
     const std::int64_t id = chosen.front()->id;
     const QString label = QStringLiteral("Архив, чтение %1 (%2)")
                               .arg(id)
-                              .arg(QFileInfo(qs(chosen.front()->fileName)).fileName());
+                              .arg(QFileInfo(qs(chosen.front()->provenance.fileName)).fileName());
     startWaiting(QStringLiteral("Чтение дампа из архива..."));
     m_setup.archive.run<std::vector<std::uint8_t>>(
-        [id](archive::Archive& archive) { return archive.dumpBytes(id); }, this,
-        [this, label](archive::ArchiveResult<std::vector<std::uint8_t>> result) {
+        archive::Access::Read, [id](archive::Archive& archive) { return archive.dumpBytes(id); },
+        this,
+        [this, label](Result<std::vector<std::uint8_t>> result) {
             stopWaiting();
-            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
-                setState(qs(problem->message), true);
-                m_setup.prompts.error(this, qs(problem->message));
+            if (!result) {
+                setState(qs(result.problem().message()), true);
+                m_setup.prompts.error(this, qs(result.problem().message()));
                 return;
             }
-            if (m_setup.openReading(std::get<std::vector<std::uint8_t>>(result), label) &&
-                parentWidget() != nullptr) {
+            if (m_setup.openReading(*result, label) && parentWidget() != nullptr) {
                 parentWidget()->raise();
                 parentWidget()->activateWindow();
             }
@@ -482,43 +473,36 @@ void ArchiveWindow::compareSelectedReadings() {
     if (chosen.size() != 2) {
         return;
     }
-    // The earlier reading is A; an undated one counts as the earlier.
-    std::sort(chosen.begin(), chosen.end(), [](const auto* a, const auto* b) {
-        return std::tie(a->asOf, a->id) < std::tie(b->asOf, b->id);
-    });
     const std::int64_t a = chosen[0]->id;
     const std::int64_t b = chosen[1]->id;
     startWaiting(QStringLiteral("Сравнение чтений..."));
     m_setup.archive.run<ComparedReadings>(
-        [a, b](archive::Archive& archive) -> archive::ArchiveResult<ComparedReadings> {
-            auto earlier = decodeStored(archive, a);
-            if (auto* problem = std::get_if<archive::ArchiveProblem>(&earlier)) {
-                return *problem;
+        archive::Access::Read,
+        [a, b](archive::Archive& archive) -> Result<ComparedReadings> {
+            auto first = decodeStored(archive, a);
+            if (!first) {
+                return first.problem();
             }
-            auto later = decodeStored(archive, b);
-            if (auto* problem = std::get_if<archive::ArchiveProblem>(&later)) {
-                return *problem;
+            auto second = decodeStored(archive, b);
+            if (!second) {
+                return second.problem();
             }
-            const LoadedImage& x = *std::get<std::unique_ptr<LoadedImage>>(earlier);
-            const LoadedImage& y = *std::get<std::unique_ptr<LoadedImage>>(later);
-            ComparedReadings compared{compareReadings(x, y), {}};
-            if (x.service.recorderNumber != y.service.recorderNumber) {
-                compared.warning = "У чтений разные номера ВАЛТА-9М (" + x.service.recorderNumber +
-                                   " и " + y.service.recorderNumber + "): ограничитель заменен?";
-            }
-            return compared;
+            return compareCraneReadings(**first, **second, localToday());
         },
         this,
-        [this](archive::ArchiveResult<ComparedReadings> result) {
+        [this](Result<ComparedReadings> result) {
             stopWaiting();
-            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
-                setState(qs(problem->message), true);
-                m_setup.prompts.error(this, qs(problem->message));
+            if (!result) {
+                setState(qs(result.problem().message()), true);
+                m_setup.prompts.error(this, qs(result.problem().message()));
                 return;
             }
-            const auto& compared = std::get<ComparedReadings>(result);
-            ComparisonDialog dialog(comparisonTexts(compared.comparison, m_setup.point),
-                                    compared.warning, this);
+            std::string warning;
+            for (const ComparisonWarning& w : result->warnings) {
+                warning += (warning.empty() ? "" : "\n") + capitalised(comparisonWarningText(w));
+            }
+            ComparisonDialog dialog(comparisonTexts(result->comparison, m_setup.point), warning,
+                                    this);
             m_setup.prompts.runModal(dialog);
         });
 }
@@ -557,30 +541,32 @@ void ArchiveWindow::addFiles() {
     ProgressBar_Import->setValue(0);
     ProgressBar_Import->show();
     startWaiting(QStringLiteral("Добавление файлов в архив..."));
-    const QPointer<QProgressBar> bar = ProgressBar_Import;
-    m_setup.archive.run<archive::AddSummary>(
-        [files = std::move(files), bar](archive::Archive& archive) {
+    // Progress goes to the window's thread through the service and is shown there, while this
+    // window still stands.
+    m_setup.archive.run<AddSummary>(
+        archive::Access::Write,
+        [files = std::move(files), this](archive::Archive& archive,
+                                         const ArchiveService::Post& post) {
             return archive.addFiles(
-                files, [bar](std::size_t done, std::size_t, const archive::AddOutcome&) {
-                    if (!bar.isNull()) {
-                        QMetaObject::invokeMethod(bar.data(), "setValue", Qt::QueuedConnection,
-                                                  Q_ARG(int, static_cast<int>(done)));
-                    }
+                files, [&post, this](std::size_t done, std::size_t, const AddOutcome&) {
+                    post([this, done] { ProgressBar_Import->setValue(static_cast<int>(done)); });
                 });
         },
         this,
-        [this](archive::ArchiveResult<archive::AddSummary> result) {
+        [this](Result<AddSummary> result) {
             stopWaiting();
             ProgressBar_Import->hide();
-            if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
-                setState(qs(problem->message), true);
-                m_setup.prompts.error(this, qs(problem->message));
+            if (!result) {
+                setState(qs(result.problem().message()), true);
+                m_setup.prompts.error(this, qs(result.problem().message()));
                 return;
             }
-            const auto& summary = std::get<archive::AddSummary>(result);
+            const AddSummary& summary = *result;
             QString text = qs(addSummaryText(summary));
-            for (const archive::AddOutcome& refused : summary.refused) {
-                text += QStringLiteral("\n%1: %2").arg(qs(refused.fileName), qs(refused.message));
+            for (const AddOutcome& refused : summary.refused) {
+                text += QStringLiteral("\n%1: %2")
+                            .arg(qs(refused.fileName),
+                                 qs(refused.refusal ? refused.refusal->message() : ""));
             }
             m_setup.prompts.information(this, text.trimmed());
             refresh();

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_records.h"
-#include "readings/crane_summary.h"
+#include "readings/archive_records.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -77,18 +76,18 @@ private:
     void buildQuery(QWidget* parent, QVBoxLayout* layout);
     void showCranes(std::vector<CraneSummary> cranes);
     void loadReadings();
-    void showReadings(std::vector<archive::StoredReading> readings);
+    void showReadings(std::vector<StoredReading> readings);
     [[nodiscard]] std::optional<CraneSummary> chosenCrane() const;
-    [[nodiscard]] std::vector<const archive::StoredReading*> chosenReadings() const;
+    [[nodiscard]] std::vector<const StoredReading*> chosenReadings() const;
     void updateButtons();
     void setState(const QString& text, bool failed);
     void startWaiting(const QString& text);
     void stopWaiting();
 
     ArchiveWindowSetup m_setup;
-    std::optional<archive::FleetQuery> m_query;
+    std::optional<FleetQuery> m_query;
     std::vector<CraneSummary> m_cranes;
-    std::vector<archive::StoredReading> m_readings;
+    std::vector<StoredReading> m_readings;
     std::string m_readingsOf; // crane and recorder number of m_readings
     QString m_listState;      // what the status line says of the crane list
     int m_waiting = 0;

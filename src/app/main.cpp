@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +50,14 @@ int main(int argc, char** argv) {
     valta9::QtPrompts prompts;
     const auto preferences = valta9::Preferences::system();
     // Made before the window and gone after it: the window hands it questions to the end.
+    // Read once, here: the window learns the archive it falls back on from its setup.
+    const char* environment = std::getenv("VALTA9_ARCHIVE");
+    const std::optional<std::string> archiveEnvironment =
+        environment != nullptr && *environment != '\0' ? std::optional<std::string>(environment)
+                                                       : std::nullopt;
     const valta9::ChosenArchive archive = valta9::chooseWindowArchive(
-        command.arguments->archive.value_or(preferences->archiveLocation()));
-    valta9::ArchiveService archiveService(archive.location);
+        command.arguments->archive.value_or(preferences->archiveLocation()), archiveEnvironment);
+    auto archiveService = std::make_unique<valta9::ArchiveService>(archive.location);
     valta9::TForm_Main window(prompts, nullptr, nullptr, preferences.get());
     valta9::TForm_saver saver(window.operatorFields(), &window);
     saver.setTexts(preferences->operatorTexts());
@@ -61,7 +69,7 @@ int main(int argc, char** argv) {
     QObject::connect(&transfer, &valta9::TransferCommand::saved, &window,
                      &valta9::TForm_Main::offerToOpen);
     window.setTransferCommand(&transfer);
-    window.setArchive(&archiveService);
+    window.setArchive(archiveService.get(), valta9::fallbackArchive(archiveEnvironment));
     window.show();
     if (archive.problem) {
         prompts.error(&window, QString::fromStdString(*archive.problem));
@@ -71,5 +79,16 @@ int main(int argc, char** argv) {
     if (const auto& file = command.arguments->file) {
         QTimer::singleShot(0, &window, [&window, path = *file] { window.openFile(path); });
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The window is closed: what the archive is doing is stopped, within a second. An operation
+    // that would not stop (a server that answers nothing) is left behind, its transaction never
+    // committed, and the program ends at once rather than wait for it.
+    window.setArchive(nullptr, archive.location);
+    archiveService.reset();
+    if (valta9::ArchiveService::abandonedWork()) {
+        preferences->sync();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

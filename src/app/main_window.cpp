@@ -398,10 +398,10 @@ void TForm_Main::showDump(std::shared_ptr<LoadedImage> next, OpenReport report,
     m_framePage->showRing(m_image, m_point);
     m_paramChart->fill(*m_image);
     m_releChart->fill(*m_image);
-    RE_Check->setPlainText(qs(integrityText(*m_image, m_report)));
+    RE_Check->setPlainText(qs(integrityText(*m_image, m_report, localToday())));
     // From the installation date at once; from the crane's earlier readings once the archive
     // has answered.
-    m_assessment = assessReading(*m_image);
+    m_assessment = assessReading(*m_image, localToday());
     m_servicePage->resourceGroup().showAssessment(m_assessment, m_point);
     setDumpCommandsEnabled(true);
     updateTitle();
@@ -432,7 +432,7 @@ void TForm_Main::clearViews() {
     m_overloadPage->clear();
     m_paramChart->clear();
     m_releChart->clear();
-    RE_Check->setPlainText(qs(integrityText(*m_image, m_report)));
+    RE_Check->setPlainText(qs(integrityText(*m_image, m_report, localToday())));
     m_assessment = {};
     m_servicePage->resourceGroup().clear();
     setDumpCommandsEnabled(false);
@@ -498,8 +498,9 @@ void TForm_Main::offerToOpen(const QString& path) {
     }
 }
 
-void TForm_Main::setArchive(ArchiveService* archive) {
+void TForm_Main::setArchive(ArchiveService* archive, archive::ArchiveLocation fallback) {
     m_archive = archive;
+    m_fallbackArchive = std::move(fallback);
     Menu_Archive->setEnabled(archive != nullptr);
 }
 
@@ -508,30 +509,30 @@ void TForm_Main::record(std::vector<std::uint8_t> file, const std::string& fileN
         return;
     }
     setArchiveState(QStringLiteral("Архив: запись..."), {}, false);
-    m_archive->record(std::move(file), fileName, this,
-                      [this](archive::ArchiveResult<archive::AddOutcome> result) {
-                          if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
-                              setArchiveState(QStringLiteral("Архив: не записано"),
-                                              qs(problem->message), true);
-                              return;
-                          }
-                          const auto& outcome = std::get<archive::AddOutcome>(result);
-                          switch (outcome.status) {
-                          case archive::AddStatus::Added:
-                              setArchiveState(QStringLiteral("Архив: записано"), {}, false);
-                              break;
-                          case archive::AddStatus::Already:
-                              setArchiveState(QStringLiteral("Архив: уже в архиве"), {}, false);
-                              break;
-                          case archive::AddStatus::Refused:
-                              setArchiveState(QStringLiteral("Архив: не записано"),
-                                              qs(outcome.fileName + ": " + outcome.message), true);
-                              break;
-                          }
-                          if (m_archiveWindow) {
-                              m_archiveWindow->refresh();
-                          }
-                      });
+    m_archive->record(std::move(file), fileName, this, [this](Result<AddOutcome> result) {
+        if (!result) {
+            setArchiveState(QStringLiteral("Архив: не записано"), qs(result.problem().message()),
+                            true);
+            return;
+        }
+        const AddOutcome& outcome = *result;
+        switch (outcome.status) {
+        case AddStatus::Added:
+            setArchiveState(QStringLiteral("Архив: записано"), {}, false);
+            break;
+        case AddStatus::Already:
+            setArchiveState(QStringLiteral("Архив: уже в архиве"), {}, false);
+            break;
+        case AddStatus::Refused:
+            setArchiveState(QStringLiteral("Архив: не записано"),
+                            qs(outcome.refusal ? outcome.refusal->message() : outcome.fileName),
+                            true);
+            break;
+        }
+        if (m_archiveWindow) {
+            m_archiveWindow->refresh();
+        }
+    });
 }
 
 void TForm_Main::rateFromArchive() {
@@ -539,17 +540,17 @@ void TForm_Main::rateFromArchive() {
         return;
     }
     const std::weak_ptr<const LoadedImage> asked = m_image;
-    m_archive->run<std::vector<ArchivedReading>>(
+    m_archive->run<std::vector<CranePoint>>(
+        archive::Access::Read,
         [crane = m_image->service.craneNumber, recorder = m_image->service.recorderNumber](
-            archive::Archive& archive) { return archive.archivedReadings(crane, recorder); },
+            archive::Archive& archive) { return archive.cranePoints(crane, recorder); },
         this,
-        [this, asked](archive::ArchiveResult<std::vector<ArchivedReading>> result) {
-            const auto* readings = std::get_if<std::vector<ArchivedReading>>(&result);
+        [this, asked](Result<std::vector<CranePoint>> result) {
             // Another dump may be shown by now; without the archive the first rate stands.
-            if (readings == nullptr || asked.lock() != m_image) {
+            if (!result || asked.lock() != m_image) {
                 return;
             }
-            m_assessment = assessReading(*m_image, *readings);
+            m_assessment = assessReading(*m_image, localToday(), *result);
             m_servicePage->resourceGroup().showAssessment(m_assessment, m_point);
         });
 }
@@ -602,7 +603,7 @@ void TForm_Main::editArchiveSettings() {
     if (m_archive == nullptr) {
         return;
     }
-    ArchiveSettingsDialog dialog(m_preferences->archiveLocation(), fallbackArchive(),
+    ArchiveSettingsDialog dialog(m_preferences->archiveLocation(), m_fallbackArchive,
                                  m_preferences->recordsDumps(), this);
     m_prompts.runModal(dialog);
     if (dialog.result() != QDialog::Accepted) {

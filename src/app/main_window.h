@@ -12,6 +12,7 @@
 
 #include "analysis/resource_assessment.h"
 #include "app/operator_dialog.h"
+#include "archive/archive_location.h"
 #include "model/loaded_image.h"
 
 class QAction;
@@ -97,7 +98,8 @@ public:
     // The archive every dump opened or read is recorded in, and the archive window shows; null
     // until set, when nothing is recorded. Recording happens in the background: the window
     // goes on at once, and the status bar tells how it went.
-    void setArchive(ArchiveService* archive);
+    // The archive's service, and the archive used when the settings name none.
+    void setArchive(ArchiveService* archive, archive::ArchiveLocation fallback);
     // "Архив → Архив кранов...": one archive window beside the main window.
     void showArchive();
     [[nodiscard]] ArchiveWindow* archiveWindow() const;
@@ -145,6 +147,7 @@ private:
     ResourceAssessment m_assessment;
     std::string m_point;
     ArchiveService* m_archive = nullptr;
+    archive::ArchiveLocation m_fallbackArchive;
     QPointer<ArchiveWindow> m_archiveWindow;
 
     QTabWidget* PageControl_Main = nullptr;

@@ -31,6 +31,10 @@ Preferences::Preferences(std::unique_ptr<QSettings> settings) : m_settings(std::
 
 Preferences::~Preferences() = default;
 
+void Preferences::sync() {
+    m_settings->sync();
+}
+
 QVariant Preferences::value(const QString& key) const {
     return m_settings ? m_settings->value(key) : m_memory.value(key);
 }

@@ -53,6 +53,8 @@ public:
     // Whether every dump opened or read is recorded in the archive; yes until the user says no.
     [[nodiscard]] bool recordsDumps() const;
     void setRecordsDumps(bool records);
+    // Writes what was set to the disk now, for a program that ends without its destructors.
+    void sync();
 
 private:
     explicit Preferences(std::unique_ptr<QSettings> settings);

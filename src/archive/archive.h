@@ -1,99 +1,107 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QVariant>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "archive/archive_location.h"
-#include "archive/archive_problem.h"
-#include "archive/archive_records.h"
-#include "readings/crane_summary.h"
+#include "archive/connection.h"
+#include "archive/stamp.h"
+#include "readings/archive_records.h"
+#include "readings/crane_history.h"
+#include "result/result.h"
 
 namespace valta9::archive {
 
 struct PreparedReading;
+class SqlRun;
 
-template <typename T> using ArchiveResult = std::variant<T, ArchiveProblem>;
+// What `check` found: every stored dump against its SHA-256, every stored row against what its
+// dump gives by today's rules.
+struct CheckReport {
+    int readings = 0;
+    // "чтение 12: char_number_1 в архиве 1234.5, по дампу 1200" and the like, in id order.
+    std::vector<std::string> differences;
+};
 
 // The crane archive on one connection. A Qt SQL connection belongs to the thread that opened
-// it, so an Archive is opened, used and destroyed on one thread; a worker thread opens its own
-// (see recordDump). Every operation returns its result or the problem, never throws for the
-// database's sake, and leaves nothing half written: what one call stores is stored in
-// transactions that either commit whole or not at all.
+// it, so an Archive is opened, used and destroyed on one thread; a worker thread opens its own.
+// Every operation returns its result or the problem, never throws for the database's sake, and
+// leaves nothing half written: what one call stores is stored in transactions that either
+// commit whole or not at all.
 class Archive {
 public:
-    // Connects, and creates or migrates the schema. A PostgreSQL server that does not answer
-    // is given up after the location's connect_timeout (10 s unless set).
-    [[nodiscard]] static ArchiveResult<std::unique_ptr<Archive>>
-    open(const ArchiveLocation& location);
+    // Connects. For writing, a new archive is created and an older one brought up to date; for
+    // reading nothing is ever written, and an archive that is not there yet reads as empty. A
+    // server that does not answer is given up after the location's connect_timeout.
+    [[nodiscard]] static Result<std::unique_ptr<Archive>>
+    open(const ArchiveLocation& location, Access access, Stamp stamp = systemStamp());
 
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
     ~Archive();
 
-    // Stores one dump file's bytes as a reading. The same bytes are stored once: a second time
-    // they are reported as already there, with the first reading's id.
-    [[nodiscard]] ArchiveResult<AddOutcome> add(std::span<const std::uint8_t> file,
-                                                std::string fileName);
+    // Stores one dump file's bytes as a reading. The same recorder image is stored once: given
+    // again, under any name and with any operator texts, it is told as already there with the
+    // first reading's id.
+    [[nodiscard]] Result<AddOutcome> add(std::span<const std::uint8_t> file, std::string fileName);
 
     // Called after each file, in the order given, with the count done and the total.
     using Progress = std::function<void(std::size_t done, std::size_t total, const AddOutcome&)>;
     // Stores many files, reading and decoding them on every core while this connection stores
-    // them. A file that cannot be read or is no dump is refused and the rest go on.
-    [[nodiscard]] ArchiveResult<AddSummary> addFiles(std::span<const std::filesystem::path> files,
-                                                     const Progress& progress = {});
+    // them. A file that cannot be read or is no dump is refused and the rest go on; once the
+    // archive is out of reach the rest are not tried, and the summary says why once.
+    [[nodiscard]] Result<AddSummary> addFiles(std::span<const std::filesystem::path> files,
+                                              const Progress& progress = {});
 
     // Every crane by crane and recorder number, as its latest reading shows it.
-    [[nodiscard]] ArchiveResult<std::vector<CraneSummary>> cranes();
-    [[nodiscard]] ArchiveResult<std::vector<CraneSummary>> query(const FleetQuery& query);
+    [[nodiscard]] Result<std::vector<CraneSummary>> cranes();
+    [[nodiscard]] Result<std::vector<CraneSummary>> query(const FleetQuery& query);
 
     // The readings of a crane number, oldest first (undated ones before the dated), each
-    // assessed with the rate its crane's other readings give.
-    [[nodiscard]] ArchiveResult<std::vector<StoredReading>> history(std::string_view craneNumber);
-    [[nodiscard]] ArchiveResult<StoredReading> reading(std::int64_t id);
+    // assessed with its crane's readings of the same recorder.
+    [[nodiscard]] Result<std::vector<StoredReading>> history(std::string_view craneNumber);
+    [[nodiscard]] Result<StoredReading> reading(std::int64_t id);
     // The dump file of a reading, byte for byte; checked against its SHA-256.
-    [[nodiscard]] ArchiveResult<std::vector<std::uint8_t>> dumpBytes(std::int64_t id);
-    // The dated readings of one crane, for the rate of a dump being assessed.
-    [[nodiscard]] ArchiveResult<std::vector<ArchivedReading>>
-    archivedReadings(std::string_view craneNumber, std::string_view recorderNumber);
+    [[nodiscard]] Result<std::vector<std::uint8_t>> dumpBytes(std::int64_t id);
+    // The readings of one crane and recorder, for the assessment of a dump being opened.
+    [[nodiscard]] Result<std::vector<CranePoint>> cranePoints(std::string_view craneNumber,
+                                                              std::string_view recorderNumber);
+    // Every stored dump and row held against each other; see CheckReport.
+    [[nodiscard]] Result<CheckReport> check();
 
-    [[nodiscard]] const ArchiveLocation& location() const { return m_location; }
+    [[nodiscard]] const ArchiveLocation& location() const;
+    [[nodiscard]] Access access() const;
+    // Stops, from any thread, what this archive is doing; see Canceller.
+    [[nodiscard]] std::shared_ptr<Canceller> canceller() const;
 
 private:
     class Helper;
 
-    explicit Archive(ArchiveLocation location);
+    Archive(ArchiveLocation location, std::unique_ptr<Connection> connection, Stamp stamp);
 
-    [[nodiscard]] std::optional<ArchiveProblem> connect();
-    [[nodiscard]] std::optional<ArchiveProblem> storeBatch(std::vector<PreparedReading*>& batch,
-                                                           std::vector<AddOutcome*>& outcomes);
-    // Whether the dump's row is new; false when it is there already.
-    [[nodiscard]] ArchiveResult<bool> storeDump(const PreparedReading& reading);
-    [[nodiscard]] ArchiveResult<std::int64_t> storeReading(const PreparedReading& reading,
-                                                           const std::string& addedAt);
-    [[nodiscard]] ArchiveResult<std::int64_t> existingReading(const PreparedReading& reading);
-    // The overload events of the readings just stored (with their ids) that the archive lacks.
-    [[nodiscard]] std::optional<ArchiveProblem>
-    storeOverloads(const std::vector<std::pair<const PreparedReading*, std::int64_t>>& readings);
-    [[nodiscard]] ArchiveResult<std::vector<CraneSummary>> craneRows(const FleetQuery* filter);
-    // "(v1, v2, ...)" as the driver writes each value into a statement, quoted and escaped.
-    [[nodiscard]] std::string literals(const std::vector<QVariant>& values) const;
-    [[nodiscard]] ArchiveResult<std::vector<StoredReading>> assessedReadings(QSqlQuery& query);
+    [[nodiscard]] std::optional<Problem> storeBatch(std::vector<PreparedReading*>& batch,
+                                                    std::vector<AddOutcome*>& outcomes);
+    [[nodiscard]] Result<std::vector<CraneSummary>> craneRows(const FleetQuery* filter);
+    [[nodiscard]] Result<std::vector<StoredReading>> readingsWhere(std::string_view condition,
+                                                                   const QVariantList& bound);
+    [[nodiscard]] Problem notFound(std::int64_t id) const;
 
     ArchiveLocation m_location;
-    std::string m_shown;
-    QString m_connectionName;
-    QSqlDatabase m_db;
-    // Prepared once per connection: the dump's bytes go in bound, not written out.
+    Access m_access = Access::Read;
+    std::shared_ptr<Canceller> m_canceller;
+    // Null for an archive opened for reading that was never created: it reads as empty.
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<SqlRun> m_run;
+    Stamp m_stamp;
+    // Prepared once per connection and used for every row.
+    std::unique_ptr<QSqlQuery> m_insertReading;
     std::unique_ptr<QSqlQuery> m_insertDump;
 };
 

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "files/path_text.h"
 #include "text/utf8.h"
@@ -28,9 +29,12 @@ constexpr std::array<std::string_view, 13> kPostgresKeywords{"host",
                                                              "target_session_attrs"};
 
 constexpr std::string_view kDefaultConnectTimeout = "10";
+constexpr std::string_view kPasswordRefusal =
+    "пароль в адресе не допускается; укажите его в файле ~/.pgpass, в файле служб PostgreSQL "
+    "или в переменной PGPASSWORD";
 
-ArchiveProblem badLocation(std::string text) {
-    return {ArchiveFault::BadLocation, "Адрес архива не подходит: " + std::move(text)};
+Problem badLocation(std::string text) {
+    return makeProblem(ProblemKind::BadInput, "Адрес архива не подходит", std::move(text));
 }
 
 int hexValue(char c) {
@@ -67,8 +71,8 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return out;
 }
 
-// A value goes into libpq's "keyword=value" text, where blanks, quotes and backslashes would
-// start another keyword or end the value.
+// A value goes into libpq's "keyword=value" text through Qt, which turns ";" into a blank;
+// blanks, quotes, backslashes and control characters have no place in any keyword's value.
 bool plainValue(std::string_view value) {
     return std::none_of(value.begin(), value.end(), [](char c) {
         return static_cast<unsigned char>(c) <= ' ' || c == '\'' || c == '"' || c == '\\' ||
@@ -76,21 +80,57 @@ bool plainValue(std::string_view value) {
     });
 }
 
-std::optional<ArchiveProblem> setKeyword(ArchiveLocation& at, const std::string& key,
-                                         const std::string& value) {
+// A whole number of seconds from 1 to `most`: a limit of 0 would mean none at all.
+std::optional<int> seconds(std::string_view value, int most) {
+    if (value.empty() || value.size() > 6 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const int n = std::stoi(std::string(value));
+    return n >= 1 && n <= most ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<Problem> refuseUser(const std::string& user) {
+    // "user:password" in any spelling is a password in the address.
+    if (user.find(':') != std::string::npos) {
+        return badLocation(std::string(kPasswordRefusal));
+    }
+    return std::nullopt;
+}
+
+std::optional<Problem> setKeyword(ArchiveLocation& at, const std::string& key,
+                                  const std::string& value) {
     if (key == "password") {
-        return badLocation("пароль в адресе не допускается; укажите его в файле ~/.pgpass, в "
-                           "файле служб PostgreSQL или в переменной PGPASSWORD");
+        return badLocation(std::string(kPasswordRefusal));
+    }
+    if (key == "lock_timeout" || key == "statement_timeout") {
+        const auto limit = seconds(value, 86400);
+        if (!limit) {
+            return badLocation("значение " + key +
+                               " должно быть целым числом секунд от 1 до 86400");
+        }
+        (key == "lock_timeout" ? at.lockTimeoutSeconds : at.statementTimeoutSeconds) = *limit;
+        return std::nullopt;
     }
     if (std::find(kPostgresKeywords.begin(), kPostgresKeywords.end(), key) ==
         kPostgresKeywords.end()) {
         return badLocation("неизвестный параметр «" + validUtf8(key) + "»");
+    }
+    if (value.empty()) {
+        // libpq would take the next keyword for this one's value.
+        return badLocation("пустое значение параметра " + key);
+    }
+    if (key == "connect_timeout" && !seconds(value, 3600)) {
+        return badLocation("значение connect_timeout должно быть целым числом секунд от 1 до 3600");
     }
     if (key == "host") {
         at.host = value;
     } else if (key == "dbname") {
         at.database = value;
     } else if (key == "user") {
+        if (auto problem = refuseUser(value)) {
+            return problem;
+        }
         at.user = value;
     } else if (key == "port") {
         const bool digits =
@@ -103,19 +143,26 @@ std::optional<ArchiveProblem> setKeyword(ArchiveLocation& at, const std::string&
     } else if (!plainValue(value)) {
         return badLocation("значение параметра " + key + " содержит пробелы, кавычки или «\\»");
     } else {
+        const bool repeated = std::any_of(at.options.begin(), at.options.end(),
+                                          [&](const auto& option) { return option.first == key; });
+        if (repeated) {
+            return badLocation("параметр " + key + " задан дважды");
+        }
         at.options.emplace_back(key, value);
     }
     return std::nullopt;
 }
 
-std::variant<ArchiveLocation, ArchiveProblem> parsePostgresUrl(std::string_view rest) {
+Result<ArchiveLocation> parsePostgresUrl(std::string_view rest) {
     ArchiveLocation at;
     at.engine = ArchiveEngine::Postgres;
 
     std::string_view query;
+    bool hasQuery = false;
     if (const auto q = rest.find('?'); q != std::string_view::npos) {
         query = rest.substr(q + 1);
         rest = rest.substr(0, q);
+        hasQuery = true;
     }
     std::string_view path;
     if (const auto slash = rest.find('/'); slash != std::string_view::npos) {
@@ -125,13 +172,15 @@ std::variant<ArchiveLocation, ArchiveProblem> parsePostgresUrl(std::string_view 
     if (const auto atSign = rest.rfind('@'); atSign != std::string_view::npos) {
         const std::string_view userInfo = rest.substr(0, atSign);
         rest = rest.substr(atSign + 1);
-        if (userInfo.find(':') != std::string_view::npos) {
-            return badLocation("пароль в адресе не допускается; укажите его в файле ~/.pgpass, "
-                               "в файле служб PostgreSQL или в переменной PGPASSWORD");
-        }
         const auto user = percentDecoded(userInfo);
         if (!user) {
             return badLocation("неверная запись имени пользователя");
+        }
+        if (auto problem = refuseUser(*user)) {
+            return *problem;
+        }
+        if (user->empty()) {
+            return badLocation("пустое имя пользователя перед «@»");
         }
         at.user = *user;
     }
@@ -151,6 +200,9 @@ std::variant<ArchiveLocation, ArchiveProblem> parsePostgresUrl(std::string_view 
     } else if (const auto colon = hostPart.find(':'); colon != std::string_view::npos) {
         portPart = hostPart.substr(colon + 1);
         hostPart = hostPart.substr(0, colon);
+        if (portPart.empty()) {
+            return badLocation("пустой номер порта после «:»");
+        }
     }
     const auto host = percentDecoded(hostPart);
     const auto database = percentDecoded(path);
@@ -164,22 +216,31 @@ std::variant<ArchiveLocation, ArchiveProblem> parsePostgresUrl(std::string_view 
             return *problem;
         }
     }
-    while (!query.empty()) {
+    if (hasQuery && query.empty()) {
+        return badLocation("нет параметров после «?»");
+    }
+    while (hasQuery) {
         const auto amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
         if (pair.empty()) {
-            continue;
+            return badLocation("пустой параметр в адресе («&&» или «&» в конце)");
         }
         const auto eq = pair.find('=');
+        if (eq == std::string_view::npos) {
+            return badLocation("у параметра «" + validUtf8(std::string(pair)) + "» нет значения");
+        }
         const auto key = percentDecoded(pair.substr(0, eq));
-        const auto value = percentDecoded(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+        const auto value = percentDecoded(pair.substr(eq + 1));
         if (!key || !value) {
             return badLocation("неверная запись параметров после «?»");
         }
         if (auto problem = setKeyword(at, *key, *value)) {
             return *problem;
         }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        query = query.substr(amp + 1);
     }
     for (const std::string* text : {&at.host, &at.database, &at.user}) {
         if (text->find('\0') != std::string::npos) {
@@ -200,6 +261,14 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 } // namespace
 
 std::string ArchiveLocation::shown() const {
@@ -218,7 +287,7 @@ std::string ArchiveLocation::shown() const {
     return validUtf8(text);
 }
 
-std::variant<ArchiveLocation, ArchiveProblem> parseArchiveLocation(std::string_view text) {
+Result<ArchiveLocation> parseArchiveLocation(std::string_view text) {
     for (std::string_view scheme : {"postgresql://", "postgres://"}) {
         if (startsWith(text, scheme)) {
             return parsePostgresUrl(text.substr(scheme.size()));
@@ -226,6 +295,11 @@ std::variant<ArchiveLocation, ArchiveProblem> parseArchiveLocation(std::string_v
     }
     if (text.empty()) {
         return badLocation("не задан ни файл SQLite, ни адрес PostgreSQL");
+    }
+    // SQLite would keep such an archive in memory only, or open another file than the one named.
+    if (text == ":memory:" || startsWithNoCase(text, "file:")) {
+        return badLocation("«" + validUtf8(std::string(text)) +
+                           "» — особое имя SQLite, а не файл; укажите путь к файлу архива");
     }
     if (text.find("://") != std::string_view::npos) {
         return badLocation("поддерживаются только адреса postgresql:// и файлы SQLite");
@@ -245,8 +319,8 @@ ArchiveLocation defaultArchiveLocation() {
     return at;
 }
 
-std::variant<ArchiveLocation, ArchiveProblem>
-chooseArchiveLocation(const std::optional<std::string>& given, const char* environment) {
+Result<ArchiveLocation> chooseArchiveLocation(const std::optional<std::string>& given,
+                                              const char* environment) {
     if (given) {
         return parseArchiveLocation(*given);
     }
@@ -254,6 +328,23 @@ chooseArchiveLocation(const std::optional<std::string>& given, const char* envir
         return parseArchiveLocation(environment);
     }
     return defaultArchiveLocation();
+}
+
+} // namespace valta9::archive
+
+namespace valta9::archive {
+
+std::vector<std::filesystem::path> archiveFiles(const ArchiveLocation& location) {
+    if (location.engine != ArchiveEngine::Sqlite) {
+        return {};
+    }
+    std::vector<std::filesystem::path> files{location.file};
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path journal = location.file;
+        journal += suffix;
+        files.push_back(std::move(journal));
+    }
+    return files;
 }
 
 } // namespace valta9::archive

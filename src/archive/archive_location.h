@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "archive/archive_problem.h"
+#include "result/result.h"
 
 namespace valta9::archive {
 
@@ -24,8 +24,13 @@ struct ArchiveLocation {
     int port = -1;              // -1: libpq's default
     std::string database;
     std::string user;
-    // libpq connection keywords from the URL's query, such as sslmode or service.
+    // libpq connection keywords from the URL's query, such as sslmode or service, each with a
+    // value that is not empty; connect_timeout is always among them.
     std::vector<std::pair<std::string, std::string>> options;
+    // How long a statement waits for a lock another program holds, and how long it may run,
+    // in seconds: no command waits without end (URL keywords lock_timeout, statement_timeout).
+    int lockTimeoutSeconds = 5;
+    int statementTimeoutSeconds = 60;
     // The folder is made when missing: only for the default file, not for a path typed by hand.
     bool makeFolder = false;
 
@@ -35,16 +40,20 @@ struct ArchiveLocation {
 
 // "postgresql://[user@][host][:port][/database][?keyword=value&...]" (also "postgres://"), or
 // else the path of an SQLite file. A URL holding a password is refused, as is a keyword libpq
-// does not take from the program.
-[[nodiscard]] std::variant<ArchiveLocation, ArchiveProblem>
-parseArchiveLocation(std::string_view text);
+// does not take from the program, an empty value, and SQLite's special names (":memory:",
+// "file:" URIs), which would keep nothing or something else than the file named.
+[[nodiscard]] Result<ArchiveLocation> parseArchiveLocation(std::string_view text);
 
 // The SQLite file in the user's data folder that the window and the command line share.
 [[nodiscard]] ArchiveLocation defaultArchiveLocation();
 
 // The archive a command uses: the one given (--archive), else the environment's
 // (VALTA9_ARCHIVE, passed in), else the default.
-[[nodiscard]] std::variant<ArchiveLocation, ArchiveProblem>
-chooseArchiveLocation(const std::optional<std::string>& given, const char* environment);
+[[nodiscard]] Result<ArchiveLocation> chooseArchiveLocation(const std::optional<std::string>& given,
+                                                            const char* environment);
+
+// The files of an SQLite archive that nothing else may write over: the file and the journals
+// beside it. Empty for PostgreSQL.
+[[nodiscard]] std::vector<std::filesystem::path> archiveFiles(const ArchiveLocation& location);
 
 } // namespace valta9::archive

@@ -7,6 +7,7 @@
 #include "files/read_file.h"
 #include "image/as_of_date.h"
 #include "image/layout.h"
+#include "image/recorder_evidence.h"
 #include "image/ring_order.h"
 #include "readings/reading_assessment.h"
 
@@ -14,66 +15,96 @@ namespace valta9::archive {
 
 namespace {
 
-PreparedReading refused(std::string fileName, std::string why) {
+PreparedReading refused(std::string fileName, std::string why,
+                        ProblemKind kind = ProblemKind::WrongKind) {
     PreparedReading r;
-    r.fileName = std::move(fileName);
-    r.refusal = std::move(why);
+    r.record.provenance.fileName = fileName;
+    r.refusal = makeProblem(kind, "Файл " + fileName, std::move(why));
     return r;
 }
 
-} // namespace
-
-PreparedReading prepareReading(std::span<const std::uint8_t> file, std::string fileName) {
-    if (file.size() > kLargestDumpFile) {
-        return refused(std::move(fileName), "файл больше " + std::to_string(kLargestDumpFile) +
-                                                " байт и не является дампом РП");
-    }
-    if (file.size() < layout::kImageSize) {
-        return refused(std::move(fileName), tooShortMessage(file.size()));
-    }
-    auto packed = packDump(file);
-    if (!packed) {
-        return refused(std::move(fileName), "не хватило памяти для сжатия дампа");
-    }
-
-    // Only what the archive keeps is decoded, the frames not at all beyond the newest dated
-    // one: the window's open decodes everything, but the archive takes thousands of dumps.
+// Everything a dump's bytes give the stored row, judged on `day`. Only what the archive keeps is
+// decoded, the frames not at all beyond the newest dated one: the archive takes thousands of
+// dumps.
+void derive(std::span<const std::uint8_t> file, std::optional<Date> day, StoredReading& r,
+            std::vector<OverloadRecord>* overloads) {
     const ByteReader bytes(file.first(std::min(file.size(), layout::kFileReadLimit)));
-    PreparedReading r;
-    r.fileName = std::move(fileName);
     r.sha256 = sha256Hex(file);
-    r.size = file.size();
-    r.packed = std::move(*packed);
+    r.imageSha256 = imageSha256(file);
     r.service = DecodeServiceBanks(bytes);
     r.operatorInfo = DecodeOperatorTail(bytes);
-    r.asOf = asOfDate(bytes);
-    const DutyClassification duty = ClassifyDuty(r.service.workingCycles, r.service.charNumber1,
-                                                 "A" + std::to_string(r.service.normativeGroup));
-    r.assessment = assessService(r.service, duty.group, r.asOf);
+    r.asOf = asOfDate(bytes, day);
+    r.computedGroup = ClassifyDuty(r.service.workingCycles, r.service.charNumber1,
+                                   "A" + std::to_string(r.service.normativeGroup))
+                          .group;
+    r.derivation = kDerivation;
+    r.maxOverload = 0;
     OverloadLog log = DecodeOverloadLog(bytes);
     (void)OrderRing(std::span(log));
     for (const OverloadRecord& o : log) {
         if (!o.empty() && o.checksumOk) {
-            r.overloads.push_back(o);
+            if (overloads != nullptr) {
+                overloads->push_back(o);
+            }
             r.maxOverload = std::max({r.maxOverload, o.moment1, o.moment2});
         }
     }
-    for (const WinchResource& w : r.assessment.winches) {
-        if (w.usedPercent && (!r.usedPercent || *w.usedPercent > *r.usedPercent)) {
-            r.usedPercent = w.usedPercent;
-        }
-        r.state = worseState(r.state, w.state);
+}
+
+} // namespace
+
+std::string imageSha256(std::span<const std::uint8_t> file) {
+    return sha256Hex(file.first(std::min(file.size(), layout::kImageSize)));
+}
+
+PreparedReading prepareReading(std::span<const std::uint8_t> file, Provenance provenance) {
+    if (file.size() > kLargestDumpFile) {
+        return refused(provenance.fileName, "файл больше " + std::to_string(kLargestDumpFile) +
+                                                " байт и не является дампом РП");
     }
+    if (file.size() < layout::kImageSize) {
+        return refused(provenance.fileName, tooShortMessage(file.size()));
+    }
+    static constexpr std::uint8_t kSqliteMagic[] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                                    'o', 'r', 'm', 'a', 't', ' ', '3', 0};
+    if (std::equal(std::begin(kSqliteMagic), std::end(kSqliteMagic), file.begin())) {
+        return refused(provenance.fileName, "это файл базы данных SQLite (архив?), а не дамп РП");
+    }
+    if (!hasRecorderEvidence(ByteReader(file.first(layout::kImageSize)))) {
+        return refused(provenance.fileName,
+                       "ни одна контрольная сумма служебных блоков, кадров и перегрузок не "
+                       "сходится: это не дамп РП");
+    }
+    auto packed = packDump(file);
+    if (!packed) {
+        return refused(provenance.fileName, "не хватило памяти для сжатия дампа",
+                       ProblemKind::Failed);
+    }
+    PreparedReading r;
+    r.size = file.size();
+    r.packed = std::move(*packed);
+    const auto day = dayOfMoment(provenance.addedAt);
+    r.record.provenance = std::move(provenance);
+    derive(file, day, r.record, &r.overloads);
     return r;
 }
 
-PreparedReading prepareReadingFile(const std::filesystem::path& path) {
+PreparedReading prepareReadingFile(const std::filesystem::path& path, const Stamp& stamp) {
     auto read = files::readRegularFile(path, kLargestDumpFile + 1);
     if (const auto* problem = std::get_if<files::FileProblem>(&read)) {
-        return refused(pathText(path), problem->message("прочитать"));
+        PreparedReading r;
+        r.record.provenance.fileName = pathText(path);
+        r.refusal = makeProblem(ProblemKind::NotFound, "", problem->message("прочитать"));
+        return r;
     }
     const files::FileContents& contents = std::get<files::FileContents>(read);
-    return prepareReading(contents.bytes, pathText(path));
+    return prepareReading(contents.bytes, stamp.provenance(pathText(path)));
+}
+
+StoredReading derivedReading(std::span<const std::uint8_t> file, const StoredReading& stored) {
+    StoredReading r = stored;
+    derive(file, dayOfMoment(stored.provenance.addedAt), r, nullptr);
+    return r;
 }
 
 } // namespace valta9::archive

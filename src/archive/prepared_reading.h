@@ -7,37 +7,44 @@
 #include <string>
 #include <vector>
 
-#include "analysis/resource_assessment.h"
+#include "archive/stamp.h"
 #include "model/loaded_image.h"
+#include "readings/archive_records.h"
 
 namespace valta9::archive {
 
 // A dump made ready to be stored: hashed, packed and decoded. Preparing needs no database, so
 // that many dumps are prepared at once on other threads while one connection stores them.
 struct PreparedReading {
-    std::string fileName;               // as shown, in valid UTF-8
-    std::optional<std::string> refusal; // why the file cannot be archived; nothing else is set
-    std::string sha256;
+    std::optional<Problem> refusal; // why the file cannot be archived; then only the name is set
+    // The row as it will be stored, its id not yet known.
+    StoredReading record;
     std::size_t size = 0; // the whole file
     std::vector<std::uint8_t> packed;
-    ServiceValues service;
-    OperatorInfo operatorInfo;
-    std::optional<Date> asOf;
-    // Without the archive: the shares, states and groups, which depend on the dump alone.
-    ResourceAssessment assessment;
     // The sound records that are not empty, in ring order: a record whose checksum failed holds
     // nothing to go by, and stays readable in the dump itself.
     std::vector<OverloadRecord> overloads;
-    int maxOverload = 0;                          // the largest moment of either winch, percent
-    std::optional<double> usedPercent;            // the larger share of the two winches
-    ResourceState state = ResourceState::Unknown; // the worse state of the two winches
+
+    [[nodiscard]] const std::string& fileName() const { return record.provenance.fileName; }
 };
 
 // The largest file taken as a dump; a dump is 270537 bytes, and the archive keeps every byte.
 inline constexpr std::size_t kLargestDumpFile = 4 * 1024 * 1024;
 
+// Prepares the file's bytes stored with `provenance`: the reading's date is judged on the day of
+// provenance.addedAt, so that a frame dated after it never dates the reading.
 [[nodiscard]] PreparedReading prepareReading(std::span<const std::uint8_t> file,
-                                             std::string fileName);
-[[nodiscard]] PreparedReading prepareReadingFile(const std::filesystem::path& path);
+                                             Provenance provenance);
+[[nodiscard]] PreparedReading prepareReadingFile(const std::filesystem::path& path,
+                                                 const Stamp& stamp);
+
+// The values a stored reading's dump gives by today's rules: what `archive check` holds the
+// stored row against.
+[[nodiscard]] StoredReading derivedReading(std::span<const std::uint8_t> file,
+                                           const StoredReading& stored);
+
+// The SHA-256 of the recorder image alone, without the operator texts behind it: the same
+// memory read twice is one reading.
+[[nodiscard]] std::string imageSha256(std::span<const std::uint8_t> file);
 
 } // namespace valta9::archive

@@ -2,8 +2,6 @@
 
 #include <QSqlError>
 
-#include "text/utf8.h"
-
 namespace valta9::archive {
 
 namespace {
@@ -14,36 +12,39 @@ QString qtText(std::string_view text) {
 
 } // namespace
 
-ArchiveProblem SqlRun::failure(const QSqlQuery& query) const {
-    const QSqlError error = query.lastError();
-    QString reason = error.databaseText().trimmed();
-    if (reason.isEmpty()) {
-        reason = error.driverText().trimmed();
-    }
-    return {ArchiveFault::Failed,
-            "Ошибка архива " + m_shown + ": " + validUtf8(reason.toStdString())};
+Problem SqlRun::failure(const QSqlQuery& query) const {
+    return m_connection.problemOf(query.lastError());
 }
 
-std::optional<ArchiveProblem> SqlRun::exec(std::string_view sql) {
-    QSqlQuery query(m_db);
-    return exec(query, sql);
+QSqlQuery SqlRun::query() {
+    QSqlQuery q(m_connection.db());
+    q.setForwardOnly(true);
+    return q;
 }
 
-std::optional<ArchiveProblem> SqlRun::exec(QSqlQuery& query, std::string_view sql) {
+std::optional<Problem> SqlRun::exec(std::string_view sql) {
+    QSqlQuery q = query();
+    return exec(q, sql);
+}
+
+std::optional<Problem> SqlRun::exec(QSqlQuery& query, std::string_view sql) {
+    m_connection.statementStarts();
     if (!query.exec(qtText(sql))) {
         return failure(query);
     }
     return std::nullopt;
 }
 
-std::optional<ArchiveProblem> SqlRun::exec(QSqlQuery& query) {
+std::optional<Problem> SqlRun::exec(QSqlQuery& query) {
+    m_connection.statementStarts();
     if (!query.exec()) {
         return failure(query);
     }
     return std::nullopt;
 }
 
-std::optional<ArchiveProblem> SqlRun::prepare(QSqlQuery& query, std::string_view sql) {
+std::optional<Problem> SqlRun::prepare(QSqlQuery& query, std::string_view sql) {
+    m_connection.statementStarts();
     if (!query.prepare(qtText(sql))) {
         return failure(query);
     }
@@ -56,13 +57,53 @@ Transaction::~Transaction() {
     }
 }
 
-std::optional<ArchiveProblem> Transaction::commit() {
+std::optional<Problem> Transaction::commit() {
     m_open = false;
     if (auto problem = m_run.exec("COMMIT")) {
         (void)m_run.exec("ROLLBACK");
         return problem;
     }
     return std::nullopt;
+}
+
+QVariant variantOf(const Cell& cell, ColumnType type) {
+    if (const auto* text = std::get_if<std::string>(&cell)) {
+        return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
+    }
+    if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
+        return QVariant::fromValue<qlonglong>(*whole);
+    }
+    if (const auto* real = std::get_if<double>(&cell)) {
+        return *real;
+    }
+    switch (type) {
+    case ColumnType::Real:
+    case ColumnType::Float:
+        return QVariant(QMetaType::fromType<double>());
+    case ColumnType::Id:
+    case ColumnType::Integer:
+    case ColumnType::BigInteger:
+        return QVariant(QMetaType::fromType<qlonglong>());
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+Cell cellOf(const QVariant& value, ColumnType type) {
+    if (value.isNull()) {
+        return {};
+    }
+    switch (type) {
+    case ColumnType::Id:
+    case ColumnType::Integer:
+    case ColumnType::BigInteger:
+        return static_cast<std::int64_t>(value.toLongLong());
+    case ColumnType::Real:
+    case ColumnType::Float:
+        return value.toDouble();
+    default:
+        return value.toString().toStdString();
+    }
 }
 
 } // namespace valta9::archive

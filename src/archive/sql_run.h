@@ -1,35 +1,36 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QVariant>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "archive/archive_problem.h"
+#include "archive/connection.h"
+#include "readings/columns.h"
 
 namespace valta9::archive {
 
-// Runs statements on one connection and words a failure as the archive's problem, naming the
-// archive and the database's own reason.
+// Runs statements on one connection, each within the statement timeout, and words a failure as
+// the connection's problem.
 class SqlRun {
 public:
-    SqlRun(QSqlDatabase& db, std::string shownLocation)
-        : m_db(db), m_shown(std::move(shownLocation)) {}
+    explicit SqlRun(Connection& connection) : m_connection(connection) {}
 
-    [[nodiscard]] std::optional<ArchiveProblem> exec(std::string_view sql);
-    [[nodiscard]] std::optional<ArchiveProblem> exec(QSqlQuery& query, std::string_view sql);
+    [[nodiscard]] std::optional<Problem> exec(std::string_view sql);
+    [[nodiscard]] std::optional<Problem> exec(QSqlQuery& query, std::string_view sql);
     // Runs a query already prepared and bound.
-    [[nodiscard]] std::optional<ArchiveProblem> exec(QSqlQuery& query);
-    [[nodiscard]] std::optional<ArchiveProblem> prepare(QSqlQuery& query, std::string_view sql);
+    [[nodiscard]] std::optional<Problem> exec(QSqlQuery& query);
+    [[nodiscard]] std::optional<Problem> prepare(QSqlQuery& query, std::string_view sql);
+    // A query made ready on this connection, forward only.
+    [[nodiscard]] QSqlQuery query();
 
-    [[nodiscard]] ArchiveProblem failure(const QSqlQuery& query) const;
-    [[nodiscard]] QSqlDatabase& db() { return m_db; }
-    [[nodiscard]] const std::string& shown() const { return m_shown; }
+    [[nodiscard]] Problem failure(const QSqlQuery& query) const;
+    [[nodiscard]] Connection& connection() { return m_connection; }
+    [[nodiscard]] QSqlDatabase& db() { return m_connection.db(); }
 
 private:
-    QSqlDatabase& m_db;
-    std::string m_shown;
+    Connection& m_connection;
 };
 
 // A transaction begun by the caller: rolled back when it goes out of scope uncommitted, so that
@@ -41,11 +42,16 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
 
-    [[nodiscard]] std::optional<ArchiveProblem> commit();
+    [[nodiscard]] std::optional<Problem> commit();
 
 private:
     SqlRun& m_run;
     bool m_open = true;
 };
+
+// A cell as the driver binds it, typed by its column so that a missing value is a typed null.
+[[nodiscard]] QVariant variantOf(const Cell& cell, ColumnType type);
+// A value read back as the cell its column keeps.
+[[nodiscard]] Cell cellOf(const QVariant& value, ColumnType type);
 
 } // namespace valta9::archive

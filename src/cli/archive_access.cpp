@@ -1,24 +1,10 @@
 #include "cli/archive_access.h"
 
-#include <filesystem>
-#include <sstream>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdlib>
+#include <sstream>
 
 namespace valta9 {
-
-namespace {
-
-constexpr const char* kEnvironment = "VALTA9_ARCHIVE";
-
-const char* environmentValue() {
-    const char* value = std::getenv(kEnvironment);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
-} // namespace
 
 bool ArchiveChoice::givenOnCommandLine() const {
     return std::any_of(options.begin(), options.end(),
@@ -26,7 +12,7 @@ bool ArchiveChoice::givenOnCommandLine() const {
 }
 
 bool ArchiveChoice::explicitlyGiven() const {
-    return givenOnCommandLine() || environmentValue() != nullptr;
+    return givenOnCommandLine() || environment.has_value();
 }
 
 void addArchiveOption(CLI::App& command, ArchiveChoice& choice) {
@@ -40,33 +26,31 @@ void addArchiveOption(CLI::App& command, ArchiveChoice& choice) {
 
 std::optional<archive::ArchiveLocation> chosenLocation(const ArchiveChoice& choice,
                                                        std::ostream& err) {
-    auto location = archive::chooseArchiveLocation(
-        choice.givenOnCommandLine() ? std::optional<std::string>(choice.given) : std::nullopt,
-        environmentValue());
-    return valueOr(std::move(location), err);
+    return valueOr(
+        archive::chooseArchiveLocation(
+            choice.givenOnCommandLine() ? std::optional<std::string>(choice.given) : std::nullopt,
+            choice.environment ? choice.environment->c_str() : nullptr),
+        err);
 }
 
 std::unique_ptr<archive::Archive> openChosenArchive(const ArchiveChoice& choice,
-                                                    std::ostream& err) {
+                                                    archive::Access access, std::ostream& err) {
     const auto location = chosenLocation(choice, err);
     if (!location) {
         return nullptr;
     }
-    auto opened = valueOr(archive::Archive::open(*location), err);
+    auto opened = valueOr(archive::Archive::open(*location, access), err);
     return opened ? std::move(*opened) : nullptr;
 }
 
-std::optional<std::vector<ArchivedReading>>
+std::optional<std::vector<CranePoint>>
 craneReadings(const ArchiveChoice& choice, const ServiceValues& service, std::ostream& err) {
     const auto location = chosenLocation(choice, err);
     if (!location) {
         return std::nullopt;
     }
-    if (!choice.explicitlyGiven() && !std::filesystem::exists(location->file)) {
-        return std::vector<ArchivedReading>{}; // no archive yet: nothing to learn from it
-    }
     std::ostringstream why;
-    auto archive = valueOr(archive::Archive::open(*location), why);
+    auto archive = valueOr(archive::Archive::open(*location, archive::Access::Read), why);
     if (!archive) {
         if (choice.explicitlyGiven()) {
             err << why.str();
@@ -74,9 +58,9 @@ craneReadings(const ArchiveChoice& choice, const ServiceValues& service, std::os
         }
         // The default archive only helps with the rate; without it the assessment stands.
         err << why.str() << "valta9-cli: расход ресурса оценен без архива\n";
-        return std::vector<ArchivedReading>{};
+        return std::vector<CranePoint>{};
     }
-    return valueOr((*archive)->archivedReadings(service.craneNumber, service.recorderNumber), err);
+    return valueOr((*archive)->cranePoints(service.craneNumber, service.recorderNumber), err);
 }
 
 } // namespace valta9

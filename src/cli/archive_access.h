@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct ArchiveChoice {
     std::string given; // --archive as typed
     // The option of every command it was added to; at most one of them is parsed.
     std::vector<CLI::Option*> options;
+    // VALTA9_ARCHIVE as the program found it at start, or nothing.
+    std::optional<std::string> environment;
 
     [[nodiscard]] bool givenOnCommandLine() const;
     [[nodiscard]] bool explicitlyGiven() const; // by --archive or VALTA9_ARCHIVE
@@ -30,26 +33,24 @@ void addArchiveOption(CLI::App& command, ArchiveChoice& choice);
 [[nodiscard]] std::optional<archive::ArchiveLocation> chosenLocation(const ArchiveChoice& choice,
                                                                      std::ostream& err);
 
-// Opens the chosen archive; nothing, with the reason on `err`, when it cannot be opened. Needs
-// a QCoreApplication, which the caller keeps for as long as it uses the archive.
-[[nodiscard]] std::unique_ptr<archive::Archive> openChosenArchive(const ArchiveChoice& choice,
-                                                                  std::ostream& err);
+// Opens the chosen archive for reading or for writing; nothing, with the reason on `err`, when it
+// cannot be opened. Needs a QCoreApplication, which the caller keeps while it uses the archive.
+[[nodiscard]] std::unique_ptr<archive::Archive>
+openChosenArchive(const ArchiveChoice& choice, archive::Access access, std::ostream& err);
 
-// The crane's readings in the chosen archive, for the rate of a dump being assessed; nothing,
-// with the reason on `err`, when an archive the user named cannot be read. The default archive
-// is read only when it exists, and passed over with a warning when it cannot be. Needs a
-// QCoreApplication.
-[[nodiscard]] std::optional<std::vector<ArchivedReading>>
+// The crane's readings of the same recorder in the chosen archive, for the assessment of a dump;
+// nothing, with the reason on `err`, when an archive the user named cannot be read. The default
+// archive is passed over with a warning when it cannot be read. Needs a QCoreApplication.
+[[nodiscard]] std::optional<std::vector<CranePoint>>
 craneReadings(const ArchiveChoice& choice, const ServiceValues& service, std::ostream& err);
 
 // The result's value, or nothing with the problem's message on `err`.
-template <typename T>
-[[nodiscard]] std::optional<T> valueOr(archive::ArchiveResult<T> result, std::ostream& err) {
-    if (auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
-        err << "valta9-cli: " << problem->message << '\n';
+template <typename T> [[nodiscard]] std::optional<T> valueOr(Result<T> result, std::ostream& err) {
+    if (!result) {
+        err << "valta9-cli: " << result.problem().message() << '\n';
         return std::nullopt;
     }
-    return std::move(std::get<T>(result));
+    return std::move(result).value();
 }
 
 } // namespace valta9

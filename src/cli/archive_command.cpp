@@ -18,6 +18,9 @@ namespace valta9 {
 
 namespace {
 
+// archive check found rows that do not match their dumps.
+constexpr int kExitDifferences = 1;
+
 void addCommon(CLI::App& command, ArchiveOptions& o, bool json) {
     addArchiveOption(command, o.archive);
     if (json) {
@@ -36,26 +39,33 @@ int runAdd(archive::Archive& archive, const ArchiveOptions& o, std::ostream& out
     for (const std::string& f : o.files) {
         files.emplace_back(std::u8string(f.begin(), f.end()));
     }
-    auto summary = valueOr(
-        archive.addFiles(files,
-                         [&](std::size_t done, std::size_t total, const archive::AddOutcome& r) {
-                             err << "valta9-cli: [" << done << "/" << total << "] "
-                                 << escapeControls(r.fileName) << ": ";
-                             switch (r.status) {
-                             case archive::AddStatus::Added:
-                                 err << "добавлен, чтение " << r.id << '\n';
-                                 break;
-                             case archive::AddStatus::Already:
-                                 err << "уже в архиве, чтение " << r.id << '\n';
-                                 break;
-                             case archive::AddStatus::Refused:
-                                 err << "отклонен: " << messageLine(r.message) << '\n';
-                                 break;
-                             }
-                         }),
-        err);
+    auto summary =
+        valueOr(archive.addFiles(files,
+                                 [&](std::size_t done, std::size_t total, const AddOutcome& r) {
+                                     err << "valta9-cli: [" << done << "/" << total << "] "
+                                         << escapeControls(r.fileName) << ": ";
+                                     switch (r.status) {
+                                     case AddStatus::Added:
+                                         err << "добавлен, чтение " << r.id << '\n';
+                                         break;
+                                     case AddStatus::Already:
+                                         err << "уже в архиве, чтение " << r.id << '\n';
+                                         break;
+                                     case AddStatus::Refused:
+                                         err << "отклонен: "
+                                             << messageLine(r.refusal ? r.refusal->message() : "")
+                                             << '\n';
+                                         break;
+                                     }
+                                 }),
+                err);
     if (!summary) {
         return kExitFailure;
+    }
+    if (summary->stopped) {
+        // Told once, whatever the number of files left.
+        err << "valta9-cli: " << summary->stopped->message()
+            << " Не обработано файлов: " << summary->notTried << ".\n";
     }
     if (o.json) {
         out << jsonText(addSummaryJson(*summary)) << '\n';
@@ -63,7 +73,7 @@ int runAdd(archive::Archive& archive, const ArchiveOptions& o, std::ostream& out
         out << addSummaryText(*summary);
     }
     // A file left out is a failure of the command, though the others were stored.
-    return summary->refused.empty() ? kExitOk : kExitFailure;
+    return summary->refused.empty() && !summary->stopped ? kExitOk : kExitFailure;
 }
 
 std::optional<int> wholeNumber(const std::string& text, const char* option, std::ostream& err) {
@@ -100,8 +110,8 @@ std::optional<Date> dateOption(const std::string& text, const char* option, std:
 }
 
 // The query as typed, or nothing with the reason on `err`.
-std::optional<archive::FleetQuery> fleetQuery(const ArchiveOptions& o, std::ostream& err) {
-    archive::FleetQuery q;
+std::optional<FleetQuery> fleetQuery(const ArchiveOptions& o, std::ostream& err) {
+    FleetQuery q;
     if (!o.overloadMin.empty()) {
         const auto m = wholeNumber(o.overloadMin, "--overload-min", err);
         if (!m) {
@@ -125,6 +135,18 @@ std::optional<archive::FleetQuery> fleetQuery(const ArchiveOptions& o, std::ostr
         }
         q.lifeEndBefore = *year;
     }
+    if (!o.notReadSince.empty() &&
+        !(q.notReadSince = dateOption(o.notReadSince, "--not-read-since", err))) {
+        return std::nullopt;
+    }
+    if (!o.exhaustedBefore.empty() &&
+        !(q.exhaustedBefore = dateOption(o.exhaustedBefore, "--exhausted-before", err))) {
+        return std::nullopt;
+    }
+    if (q.from && q.to && *q.to < *q.from) {
+        err << "valta9-cli: --from позже --to: перегрузок в таком промежутке быть не может\n";
+        return std::nullopt;
+    }
     return q;
 }
 
@@ -138,6 +160,8 @@ int printCranes(const std::vector<CraneSummary>& cranes, const ArchiveOptions& o
     return kExitOk;
 }
 
+// The writer refuses to take the place of an SQLite database, the archive in use among them,
+// whatever link or name leads to it.
 int runGet(archive::Archive& archive, const ArchiveOptions& o, std::ostream& err) {
     const auto id = readingId(o.id);
     if (!id) {
@@ -154,6 +178,27 @@ int runGet(archive::Archive& archive, const ArchiveOptions& o, std::ostream& err
         return kExitFailure;
     }
     return kExitOk;
+}
+
+int runCheck(archive::Archive& archive, const ArchiveOptions& o, std::ostream& out,
+             std::ostream& err) {
+    const auto report = valueOr(archive.check(), err);
+    if (!report) {
+        return kExitFailure;
+    }
+    if (o.json) {
+        out << jsonText({{"readings", report->readings}, {"differences", report->differences}})
+            << '\n';
+    } else {
+        out << "Проверено чтений: " << report->readings << ".\n";
+        for (const std::string& difference : report->differences) {
+            out << "  " << escapeControls(difference) << '\n';
+        }
+        out << (report->differences.empty()
+                    ? "Расхождений нет.\n"
+                    : "Расхождений: " + std::to_string(report->differences.size()) + ".\n");
+    }
+    return report->differences.empty() ? kExitOk : kExitDifferences;
 }
 
 } // namespace
@@ -198,10 +243,27 @@ CLI::App* addArchiveCommand(CLI::App& app, ArchiveOptions& o) {
         ->type_name("ГОД");
     addCommon(*query, o, true);
 
+    query
+        ->add_option("--not-read-since", o.notReadSince,
+                     "Последнее чтение раньше даты ГГГГ-ММ-ДД (или без даты)")
+        ->type_name("ДАТА");
+    query
+        ->add_option("--exhausted-before", o.exhaustedBefore,
+                     "Ресурс лебедки №1 исчерпан или будет исчерпан до даты ГГГГ-ММ-ДД")
+        ->type_name("ДАТА");
+
     auto* get = command->add_subcommand("get", "Выдать дамп чтения из архива байт в байт");
     get->add_option("ID", o.id, "Номер чтения")->required()->type_name("");
     get->add_option("-o,--output", o.output, "Файл дампа (*.drn)")->required()->type_name("ФАЙЛ");
     addCommon(*get, o, false);
+
+    auto* check = command->add_subcommand(
+        "check", "Проверить архив: дампы по SHA-256, строки и сводки — заново по дампам");
+    addCommon(*check, o, true);
+
+    auto* migrate = command->add_subcommand(
+        "migrate", "Создать архив или обновить его строение до этой версии программы");
+    addCommon(*migrate, o, false);
 
     nameCommandsInRussian(*command);
     return command;
@@ -214,7 +276,7 @@ int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& o
         return kExitFailure;
     }
     const auto parsed = [&](const char* name) { return command.get_subcommand(name)->parsed(); };
-    std::optional<archive::FleetQuery> query;
+    std::optional<FleetQuery> query;
     if (parsed("query") && !(query = fleetQuery(o, err))) {
         return kExitFailure;
     }
@@ -222,15 +284,26 @@ int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& o
     if (parsed("compare")) {
         return runCompare(o, out, err, *point);
     }
-    const auto archive = openChosenArchive(o.archive, err);
+    // Only the commands that store anything open the archive for writing; the others never
+    // create, migrate or lock it.
+    const bool writes = parsed("add") || parsed("migrate");
+    const auto archive =
+        openChosenArchive(o.archive, writes ? archive::Access::Write : archive::Access::Read, err);
     if (!archive) {
         return kExitFailure;
     }
     if (parsed("add")) {
         return runAdd(*archive, o, out, err);
     }
+    if (parsed("migrate")) {
+        out << "Архив " << archive->location().shown() << " готов к работе.\n";
+        return kExitOk;
+    }
     if (parsed("get")) {
         return runGet(*archive, o, err);
+    }
+    if (parsed("check")) {
+        return runCheck(*archive, o, out, err);
     }
     if (parsed("history")) {
         const auto readings = valueOr(archive->history(o.craneNumber), err);
@@ -239,7 +312,7 @@ int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& o
         }
         if (o.json) {
             Json list = Json::array();
-            for (const archive::StoredReading& r : *readings) {
+            for (const StoredReading& r : *readings) {
                 list.push_back(storedReadingJson(r));
             }
             out << jsonText(list) << '\n';

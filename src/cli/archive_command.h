@@ -26,11 +26,13 @@ struct ArchiveOptions {
     std::string to;
     std::string usedMin;
     std::string lifeEndBefore;
+    std::string notReadSince;
+    std::string exhaustedBefore;
     std::string id; // get
     std::string output;
 };
 
-// Adds "archive add|cranes|history|compare|query|get".
+// Adds "archive add|cranes|history|compare|query|get|check|migrate".
 CLI::App* addArchiveCommand(CLI::App& app, ArchiveOptions& options);
 
 // Runs the archive subcommand that was parsed. Returns the exit code.

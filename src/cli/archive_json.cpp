@@ -51,45 +51,92 @@ Json assessmentJson(const ResourceAssessment& a, const std::string& craneNumber,
             {"above_normative_group", a.aboveNormativeGroup},
             {"rate_per_year", numberOrNull(a.ratePerYear)},
             {"rate_basis", basis ? Json(*basis) : Json(nullptr)},
-            {"projected_end", dateJson(a.projectedEnd)}};
+            {"projected_near_limit", dateJson(a.projectedNearLimit)},
+            {"projected_end", dateJson(a.projectedEnd)},
+            {"counters_reset", a.countersReset}};
 }
 
-Json cranesJson(std::span<const CraneSummary> cranes) {
-    Json out = Json::array();
-    for (const CraneSummary& c : cranes) {
-        out.push_back({{"crane_number", c.craneNumber},
-                       {"recorder_number", c.recorderNumber},
-                       {"readings", c.readings},
-                       {"last_as_of", dateJson(c.lastAsOf)},
-                       {"used_percent", numberOrNull(c.usedPercent)},
-                       {"state", resourceStateKey(c.state)},
-                       {"max_overload", c.maxOverload},
-                       {"service_life_end_year", c.serviceLifeEndYear}});
+template <typename Record>
+Json columnsJson(const Record& record, std::span<const Column<Record>> columns) {
+    Json out = Json::object();
+    for (const Column<Record>& c : columns) {
+        const Cell cell = c.get(record, c.index);
+        Json value = nullptr;
+        if (const auto* text = std::get_if<std::string>(&cell)) {
+            value = *text;
+        } else if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
+            value = *whole;
+        } else if (const auto* real = std::get_if<double>(&cell)) {
+            // The recorder's single-precision numbers print as the recorder holds them.
+            value =
+                c.type == ColumnType::Float ? floatJson(static_cast<float>(*real)) : Json(*real);
+        }
+        std::string_view keys = c.json;
+        while (!keys.empty()) {
+            const auto comma = keys.find(',');
+            std::string_view path = keys.substr(0, comma);
+            keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
+            Json* at = &out;
+            while (true) {
+                const auto dot = path.find('.');
+                const std::string_view step = path.substr(0, dot);
+                const auto bracket = step.find('[');
+                if (bracket != std::string_view::npos) {
+                    Json& list = (*at)[std::string(step.substr(0, bracket))];
+                    if (!list.is_array()) {
+                        list = Json::array();
+                    }
+                    const auto index =
+                        static_cast<std::size_t>(std::stoul(std::string(step.substr(bracket + 1))));
+                    while (list.size() <= index) {
+                        list.push_back(nullptr);
+                    }
+                    at = &list[index];
+                } else {
+                    at = &(*at)[std::string(step)];
+                }
+                if (dot == std::string_view::npos) {
+                    break;
+                }
+                path = path.substr(dot + 1);
+            }
+            *at = value;
+        }
     }
     return out;
 }
 
-Json storedReadingJson(const archive::StoredReading& r) {
-    return {{"id", r.id},
-            {"sha256", r.sha256},
-            {"file", r.fileName},
-            {"added_at", r.addedAt},
-            {"crane_number", r.service.craneNumber},
-            {"recorder_number", r.service.recorderNumber},
-            {"as_of", dateJson(r.asOf)},
-            {"operator", operatorJson(r.operatorInfo)},
-            {"counters", countersJson(r.service)},
-            {"max_overload", r.maxOverload},
-            {"assessment",
-             assessmentJson(r.assessment, r.service.craneNumber, r.service.recorderNumber)}};
+template Json columnsJson<StoredReading>(const StoredReading&,
+                                         std::span<const Column<StoredReading>>);
+template Json columnsJson<CraneSummary>(const CraneSummary&, std::span<const Column<CraneSummary>>);
+
+Json cranesJson(std::span<const CraneSummary> cranes) {
+    Json out = Json::array();
+    for (const CraneSummary& c : cranes) {
+        out.push_back(columnsJson(c, craneColumns()));
+    }
+    return out;
 }
 
-Json addSummaryJson(const archive::AddSummary& summary) {
+Json storedReadingJson(const StoredReading& r) {
+    Json out = columnsJson(r, readingColumns());
+    out["assessment"] =
+        assessmentJson(r.assessment, r.service.craneNumber, r.service.recorderNumber);
+    return out;
+}
+
+Json addSummaryJson(const AddSummary& summary) {
     Json refused = Json::array();
-    for (const archive::AddOutcome& o : summary.refused) {
-        refused.push_back({{"file", o.fileName}, {"message", o.message}});
+    for (const AddOutcome& o : summary.refused) {
+        refused.push_back(
+            {{"file", o.fileName}, {"message", o.refusal ? o.refusal->message() : std::string()}});
     }
-    return {{"added", summary.added}, {"already", summary.already}, {"refused", refused}};
+    Json out{{"added", summary.added}, {"already", summary.already}, {"refused", refused}};
+    if (summary.stopped) {
+        out["stopped"] = summary.stopped->message();
+        out["not_tried"] = summary.notTried;
+    }
+    return out;
 }
 
 Json comparisonJson(const ReadingComparison& c, const ReadingSource& earlier,

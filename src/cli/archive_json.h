@@ -5,9 +5,9 @@
 #include <string>
 
 #include "analysis/resource_assessment.h"
-#include "archive/archive_records.h"
 #include "cli/json_output.h"
-#include "readings/crane_summary.h"
+#include "readings/archive_records.h"
+#include "readings/columns.h"
 #include "readings/reading_comparison.h"
 
 namespace valta9 {
@@ -17,9 +17,14 @@ namespace valta9 {
                                   const std::string& craneNumber,
                                   const std::string& recorderNumber);
 
+// The columns of a record as JSON, each at the place its column names: "operator.name",
+// "counters.working_cycles[3]".
+template <typename Record>
+[[nodiscard]] Json columnsJson(const Record& record, std::span<const Column<Record>> columns);
+
 [[nodiscard]] Json cranesJson(std::span<const CraneSummary> cranes);
-[[nodiscard]] Json storedReadingJson(const archive::StoredReading& reading);
-[[nodiscard]] Json addSummaryJson(const archive::AddSummary& summary);
+[[nodiscard]] Json storedReadingJson(const StoredReading& reading);
+[[nodiscard]] Json addSummaryJson(const AddSummary& summary);
 
 // Where a compared reading came from: its id in the archive, or its file.
 struct ReadingSource {

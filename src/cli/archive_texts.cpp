@@ -1,5 +1,7 @@
 #include "cli/archive_texts.h"
 
+#include <algorithm>
+
 #include "cli/text_columns.h"
 #include "presentation/comparison_texts.h"
 #include "presentation/number_format.h"
@@ -28,6 +30,17 @@ std::string dateText(const std::optional<Date>& date) {
     return date ? russianDate(*date) : "—";
 }
 
+// "ivanov на ноутбуке laptop-7, valta9 1.0", or "не записано" for a reading stored before the
+// archive kept who stored it.
+std::string provenanceText(const Provenance& p) {
+    if (p.addedBy.empty() && p.host.empty() && p.programVersion.empty()) {
+        return "не записано (чтение внесено прежней версией программы)";
+    }
+    return (p.addedBy.empty() ? "?" : p.addedBy) + ", компьютер " +
+           (p.host.empty() ? "?" : p.host) + ", valta9 " +
+           (p.programVersion.empty() ? "?" : p.programVersion);
+}
+
 } // namespace
 
 std::string assessmentText(const ResourceAssessment& a, std::string_view craneNumber,
@@ -44,24 +57,31 @@ std::string cranesText(std::span<const CraneSummary> cranes, std::string_view po
         out += padded(escapeControls(c.craneNumber), 10) +
                padded(escapeControls(c.recorderNumber), 12) +
                padded(std::to_string(c.readings), 8) + padded(dateText(c.lastAsOf), 12) +
-               padded(c.usedPercent ? format0_00(*c.usedPercent, point) + " %" : "—", 12) +
-               padded(resourceStateText(c.state), 24) +
+               padded(c.usedPercent ? shareText(c.usedPercent, c.state, point) + " %" : "—", 12) +
+               padded(resourceStateText(c.state) + (c.countersReset ? "*" : ""), 24) +
                padded(c.maxOverload > 0 ? std::to_string(c.maxOverload) + " %" : "—", 12) +
                std::to_string(c.serviceLifeEndYear) + " г.\n";
     }
     if (cranes.empty()) {
         out += "(нет кранов)\n";
     }
+    const bool reset = std::any_of(cranes.begin(), cranes.end(),
+                                   [](const CraneSummary& c) { return c.countersReset; });
+    if (reset) {
+        out += "* выработка с учетом сброса счетчиков регистратора\n";
+    }
     return out;
 }
 
-std::string historyText(std::span<const archive::StoredReading> readings, std::string_view point) {
+std::string historyText(std::span<const StoredReading> readings, std::string_view point) {
     std::string out;
-    for (const archive::StoredReading& r : readings) {
+    for (const StoredReading& r : readings) {
         out += "Чтение " + std::to_string(r.id) + " от " + dateText(r.asOf) + ": " +
-               escapeControls(r.fileName) + "\n";
-        out += line("SHA-256:", r.sha256);
-        out += line("Добавлено в архив (UTC):", r.addedAt);
+               escapeControls(r.provenance.fileName) + "\n";
+        out += line("ВАЛТА-9М №:", r.service.recorderNumber);
+        out += line("SHA-256 файла:", r.sha256);
+        out += line("Добавлено в архив:", r.provenance.addedAt);
+        out += line("Кем и где:", provenanceText(r.provenance));
         out += line("Информацию считал:", r.operatorInfo.name + ", " + r.operatorInfo.organisation);
         out += line("Счетчик моточасов, мин:", std::to_string(r.service.motorMinutes));
         out += assessmentLines(r.assessment, point);

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "analysis/resource_assessment.h"
-#include "archive/archive_records.h"
-#include "readings/crane_summary.h"
+#include "readings/archive_records.h"
 #include "readings/reading_comparison.h"
 
 namespace valta9 {
@@ -17,7 +16,7 @@ namespace valta9 {
                                          std::string_view craneNumber,
                                          std::string_view recorderNumber, std::string_view point);
 [[nodiscard]] std::string cranesText(std::span<const CraneSummary> cranes, std::string_view point);
-[[nodiscard]] std::string historyText(std::span<const archive::StoredReading> readings,
+[[nodiscard]] std::string historyText(std::span<const StoredReading> readings,
                                       std::string_view point);
 [[nodiscard]] std::string comparisonText(const ReadingComparison& comparison,
                                          std::string_view point);

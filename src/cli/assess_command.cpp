@@ -9,7 +9,9 @@
 #include "cli/archive_texts.h"
 #include "cli/qt_application.h"
 #include "cli/run_cli.h"
+#include "image/as_of_date.h"
 #include "model/loaded_image.h"
+#include "presentation/integrity.h"
 #include "readings/reading_assessment.h"
 
 namespace valta9 {
@@ -38,16 +40,24 @@ int runAssess(const AssessOptions& o, std::ostream& out, std::ostream& err,
         return kExitFailure;
     }
     const auto application = startQtApplication<QCoreApplication>();
-    const auto archived = craneReadings(o.archive, image->service, err);
-    if (!archived) {
+    const auto crane = craneReadings(o.archive, image->service, err);
+    if (!crane) {
         return kExitFailure;
     }
-    const ResourceAssessment assessment = assessReading(*image, *archived);
+    // A recorder clock set ahead must not date the reading after the day it is assessed on.
+    const Date today = localToday();
+    const ResourceAssessment assessment = assessReading(*image, today, *crane);
     const ServiceValues& s = image->service;
+    const auto future = futureFramesLine(*image, today);
     if (o.json) {
-        out << jsonText(assessmentJson(assessment, s.craneNumber, s.recorderNumber)) << '\n';
+        Json j = assessmentJson(assessment, s.craneNumber, s.recorderNumber);
+        j["future_dated_frames"] = framesDatedAfter(image->frames, today).size();
+        out << jsonText(j) << '\n';
     } else {
         out << assessmentText(assessment, s.craneNumber, s.recorderNumber, *point);
+        if (future) {
+            out << "Внимание: " << *future << '\n';
+        }
     }
     return kExitOk;
 }

@@ -6,8 +6,8 @@
 #include "cli/archive_json.h"
 #include "cli/archive_texts.h"
 #include "cli/run_cli.h"
-#include "image/as_of_date.h"
 #include "model/loaded_image.h"
+#include "presentation/comparison_texts.h"
 #include "text/utf8.h"
 
 namespace valta9 {
@@ -31,7 +31,7 @@ std::optional<Opened> openReading(const std::string& text, const ArchiveOptions&
         r.source.file = validUtf8(text);
         return r;
     }
-    if (!archive && !(archive = openChosenArchive(o.archive, err))) {
+    if (!archive && !(archive = openChosenArchive(o.archive, archive::Access::Read, err))) {
         return std::nullopt;
     }
     const auto bytes = valueOr(archive->dumpBytes(*id), err);
@@ -63,32 +63,26 @@ std::optional<std::int64_t> readingId(std::string_view text) {
 int runCompare(const ArchiveOptions& o, std::ostream& out, std::ostream& err,
                std::string_view point) {
     std::unique_ptr<archive::Archive> archive;
-    auto a = openReading(o.first, o, archive, err);
+    std::optional<Opened> a = openReading(o.first, o, archive, err);
     if (!a) {
         return kExitFailure;
     }
-    auto b = openReading(o.second, o, archive, err);
+    std::optional<Opened> b = openReading(o.second, o, archive, err);
     if (!b) {
         return kExitFailure;
     }
-    const ServiceValues& sa = a->image->service;
-    const ServiceValues& sb = b->image->service;
-    if (sa.craneNumber != sb.craneNumber) {
-        err << "valta9-cli: чтения разных кранов (" << escapeControls(sa.craneNumber) << " и "
-            << escapeControls(sb.craneNumber) << ") не сравниваются\n";
+    const auto compared = compareCraneReadings(*a->image, *b->image, localToday());
+    if (!compared) {
+        err << "valta9-cli: " << escapeControls(compared.problem().message()) << '\n';
         return kExitFailure;
     }
-    if (sa.recorderNumber != sb.recorderNumber) {
-        err << "valta9-cli: внимание: у чтений разные номера ВАЛТА-9М ("
-            << escapeControls(sa.recorderNumber) << " и " << escapeControls(sb.recorderNumber)
-            << "); ограничитель заменен?\n";
+    for (const ComparisonWarning& warning : compared->warnings) {
+        err << "valta9-cli: внимание: " << escapeControls(comparisonWarningText(warning)) << '\n';
     }
-    const auto dateA = asOfDate(a->image->frames);
-    const auto dateB = asOfDate(b->image->frames);
-    if (dateA && dateB && *dateB < *dateA) {
+    if (compared->swapped) {
         std::swap(a, b); // the earlier reading is always A
     }
-    const ReadingComparison c = compareReadings(*a->image, *b->image);
+    const ReadingComparison& c = compared->comparison;
     if (o.json) {
         out << jsonText(comparisonJson(c, a->source, b->source)) << '\n';
     } else {

@@ -16,7 +16,7 @@ namespace {
 
 std::optional<ExportTable> cranes(const ExportOptions& o, std::ostream& err) {
     const auto application = startQtApplication<QCoreApplication>();
-    const auto archive = openChosenArchive(o.archive, err);
+    const auto archive = openChosenArchive(o.archive, archive::Access::Read, err);
     if (!archive) {
         return std::nullopt;
     }

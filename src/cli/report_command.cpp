@@ -65,7 +65,7 @@ writeChart(const LoadedImage& image, const std::filesystem::path& path, const QS
 
 std::optional<files::FileProblem> writeReport(const ReportOptions& o, const LoadedImage& image,
                                               FrameRange range, std::string_view point,
-                                              const std::vector<ArchivedReading>& archived) {
+                                              const std::vector<CranePoint>& crane) {
     const std::filesystem::path path(o.output);
     files::WriteRules rules;
     rules.inputs.emplace_back(o.file); // a report never takes the place of its dump
@@ -84,7 +84,7 @@ std::optional<files::FileProblem> writeReport(const ReportOptions& o, const Load
         report = std::make_unique<InfoCardReport>(std::move(card));
     } else if (o.kind == "resource") {
         report = std::make_unique<ResourceReport>(
-            resourceSheet(image, assessReading(image, archived), point, localToday()));
+            resourceSheet(image, assessReading(image, localToday(), crane), point, localToday()));
     } else if (o.kind == "operative") {
         report = OperativeSheetReport::of(image.frames, range, card.craneNumber,
                                           card.recorderNumber, point);
@@ -168,18 +168,18 @@ int runReport(const ReportOptions& o, std::ostream&, std::ostream& err,
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     const auto app = startQtApplication<QApplication>();
-    std::vector<ArchivedReading> archived;
+    std::vector<CranePoint> crane;
     if (o.kind == "resource") {
         auto readings = craneReadings(o.archive, image->service, err);
         if (!readings) {
             return kExitFailure;
         }
-        archived = std::move(*readings);
+        crane = std::move(*readings);
     } else if (o.archive.givenOnCommandLine()) {
         err << "valta9-cli: --archive нужен только отчету resource\n";
         return kExitFailure;
     }
-    if (const auto problem = writeReport(o, *image, range, point, archived)) {
+    if (const auto problem = writeReport(o, *image, range, point, crane)) {
         err << "valta9-cli: " << problem->message("записать") << '\n';
         return kExitFailure;
     }

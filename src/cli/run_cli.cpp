@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "cli/archive_command.h"
@@ -112,6 +113,16 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     ExportOptions exportOptions;
     const CLI::App* exportCommand = addExportCommand(app, exportOptions);
     nameCommandsInRussian(app);
+
+    // Read once here, for every command that takes an archive.
+    const char* environment = std::getenv("VALTA9_ARCHIVE");
+    const std::optional<std::string> archiveEnvironment =
+        environment != nullptr && *environment != '\0' ? std::optional<std::string>(environment)
+                                                       : std::nullopt;
+    for (ArchiveChoice* choice :
+         {&reportOptions.archive, &assess.archive, &archive.archive, &exportOptions.archive}) {
+        choice->environment = archiveEnvironment;
+    }
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -93,10 +93,11 @@ ExportTable cranesTable(std::span<const CraneSummary> cranes) {
                 "Наибольшая перегрузка, %",
                 "Год окончания срока службы"};
     for (const CraneSummary& c : cranes) {
-        t.rows.push_back({ExportCell::text(c.craneNumber), ExportCell::text(c.recorderNumber),
+        t.rows.push_back({ExportCell::id(c.craneNumber), ExportCell::id(c.recorderNumber),
                           ExportCell::whole(c.readings),
                           c.lastAsOf ? ExportCell::text(russianDate(*c.lastAsOf)) : ExportCell{},
-                          c.usedPercent ? ExportCell::number(*c.usedPercent, 2) : ExportCell{},
+                          c.usedPercent ? ExportCell::number(shownShare(*c.usedPercent, c.state), 2)
+                                        : ExportCell{},
                           ExportCell::text(resourceStateText(c.state)),
                           ExportCell::whole(c.maxOverload),
                           ExportCell::whole(c.serviceLifeEndYear)});
@@ -104,7 +105,7 @@ ExportTable cranesTable(std::span<const CraneSummary> cranes) {
     return t;
 }
 
-ExportTable readingsTable(std::span<const archive::StoredReading> readings) {
+ExportTable readingsTable(std::span<const StoredReading> readings) {
     ExportTable t;
     t.title = "Чтения";
     t.header = {"Чтение №",
@@ -115,22 +116,22 @@ ExportTable readingsTable(std::span<const archive::StoredReading> readings) {
                 "Расход ресурса лебедки №1 в год",
                 "Прогноз исчерпания ресурса лебедки №1",
                 "Файл",
-                "Добавлено в архив (UTC)"};
-    const auto share = [](const std::optional<double>& used) {
-        return used ? ExportCell::number(*used, 2) : ExportCell{};
+                "Добавлено в архив"};
+    const auto share = [](const WinchResource& w) {
+        return w.usedPercent ? ExportCell::number(shownShare(*w.usedPercent, w.state), 2)
+                             : ExportCell{};
     };
-    for (const archive::StoredReading& r : readings) {
+    for (const StoredReading& r : readings) {
         const ResourceAssessment& a = r.assessment;
         // The worse of the two winches, as the crane list shows it.
         const ResourceState worse = worseState(a.winches[0].state, a.winches[1].state);
         t.rows.push_back(
-            {ExportCell::whole(r.id),
-             r.asOf ? ExportCell::text(russianDate(*r.asOf)) : ExportCell{},
-             share(a.winches[0].usedPercent), share(a.winches[1].usedPercent),
-             ExportCell::text(resourceStateText(worse)),
+            {ExportCell::id(std::to_string(r.id)),
+             r.asOf ? ExportCell::text(russianDate(*r.asOf)) : ExportCell{}, share(a.winches[0]),
+             share(a.winches[1]), ExportCell::text(resourceStateText(worse)),
              a.ratePerYear ? ExportCell::number(*a.ratePerYear, 2) : ExportCell{},
              a.projectedEnd ? ExportCell::text(russianDate(*a.projectedEnd)) : ExportCell{},
-             ExportCell::text(r.fileName), ExportCell::text(r.addedAt)});
+             ExportCell::text(r.provenance.fileName), ExportCell::text(r.provenance.addedAt)});
     }
     return t;
 }

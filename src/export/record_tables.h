@@ -2,11 +2,10 @@
 
 #include <span>
 
-#include "archive/archive_records.h"
 #include "export/export_table.h"
 #include "image/frame_ring.h"
 #include "image/overload_log.h"
-#include "readings/crane_summary.h"
+#include "readings/archive_records.h"
 
 namespace valta9 {
 
@@ -21,6 +20,6 @@ namespace valta9 {
 [[nodiscard]] ExportTable cranesTable(std::span<const CraneSummary> cranes);
 
 // A crane's readings in the archive, in the order given, each with its assessment.
-[[nodiscard]] ExportTable readingsTable(std::span<const archive::StoredReading> readings);
+[[nodiscard]] ExportTable readingsTable(std::span<const StoredReading> readings);
 
 } // namespace valta9

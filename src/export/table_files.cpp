@@ -48,11 +48,13 @@ std::string csvField(const ExportCell& cell, std::string_view point) {
         return {};
     }
     const std::string valid = validUtf8(*text);
-    if (digitsWithLeadingZero(valid)) {
+    const bool plain = valid.find_first_of("\";\r\n\t") == std::string::npos;
+    if ((cell.identifier || digitsWithLeadingZero(valid)) && plain) {
         return "=\"" + valid + "\"";
     }
-    // Excel would run "=...", "+...", "-..." or "@..." as a formula.
-    if (std::string_view("=+-@").find(valid.front()) != std::string_view::npos) {
+    // Excel would run "=...", "+...", "-..." or "@..." as a formula, and a leading tab or
+    // carriage return hides one.
+    if (std::string_view("=+-@\t\r").find(valid.front()) != std::string_view::npos) {
         return csvQuoted("'" + valid);
     }
     return needsQuotes(valid) ? csvQuoted(valid) : valid;

@@ -1,8 +1,10 @@
 #include "files/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -82,13 +84,48 @@ std::optional<FileProblem> resolve(const fs::path& requested, bool followLinks, 
     return FileProblem{FileFault::NotRegular, requested, "слишком много символических ссылок"};
 }
 
+// Whether a regular file begins as an SQLite database does: a crane archive, or another
+// program's database, which no dump, report or export may take the place of.
+bool isDatabase(const fs::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";
+    std::ifstream in(file, std::ios::binary);
+    char head[sizeof kMagic] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == static_cast<std::streamsize>(sizeof head) &&
+           std::equal(std::begin(kMagic), std::end(kMagic), head);
+}
+
+// The journals SQLite keeps beside a database ("archive.sqlite-wal"): replacing one would lose
+// what was written to the database last.
+bool isDatabaseJournal(const fs::path& file) {
+    const std::string name = file.filename().string();
+    for (const std::string_view suffix : {"-wal", "-shm", "-journal"}) {
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            fs::path database = file;
+            database.replace_filename(name.substr(0, name.size() - suffix.size()));
+            std::error_code ec;
+            if (fs::is_regular_file(database, ec) && isDatabase(database)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // What an existing target must be to be replaced: a regular file that may be written and is
-// none of the inputs. A target that does not exist yet passes.
+// none of the inputs, nor a database or its journal. A target that does not exist yet passes,
+// unless it would be a database's journal.
 std::optional<FileProblem> checkReplaceable(const fs::path& requested, const fs::path& target,
                                             const WriteRules& rules) {
     std::error_code ec;
     const fs::file_status status = fs::status(target, ec);
+    const FileProblem database{FileFault::SameAsInput, requested,
+                               "это файл базы данных (архив чтений?), его нельзя заменить"};
     if (status.type() == fs::file_type::not_found) {
+        if (isDatabaseJournal(target)) {
+            return database;
+        }
         return std::nullopt;
     }
     if (ec) {
@@ -103,6 +140,9 @@ std::optional<FileProblem> checkReplaceable(const fs::path& requested, const fs:
             return FileProblem{FileFault::SameAsInput, requested,
                                "это исходный файл, его нельзя заменить"};
         }
+    }
+    if (isDatabase(target) || isDatabaseJournal(target)) {
+        return database;
     }
     constexpr auto kWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;

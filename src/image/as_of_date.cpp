@@ -6,19 +6,30 @@
 
 namespace valta9 {
 
-std::optional<Date> asOfDate(const FrameRing& frames) {
+namespace {
+
+std::optional<Date> usableDay(std::optional<Date> date, std::optional<Date> notAfter) {
+    if (date && notAfter && *date > *notAfter) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+} // namespace
+
+std::optional<Date> asOfDate(const FrameRing& frames, std::optional<Date> notAfter) {
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         if (!it->checksumOk) {
             continue;
         }
-        if (const auto date = parseRecorderDate(it->date)) {
+        if (const auto date = usableDay(parseRecorderDate(it->date), notAfter)) {
             return date;
         }
     }
     return std::nullopt;
 }
 
-std::optional<Date> asOfDate(const ByteReader& image) {
+std::optional<Date> asOfDate(const ByteReader& image, std::optional<Date> notAfter) {
     // The newest frame is the last one with the last-record mark, or slot 0 without any, as
     // OrderRing has it; from there back through the ring.
     std::size_t newest = 0;
@@ -34,12 +45,26 @@ std::optional<Date> asOfDate(const ByteReader& image) {
         if (!VerifyBlock(image.bytes(at, layout::kFrameSize - 1))) {
             continue;
         }
-        if (const auto date = parseRecorderDate(
-                bcdJoin({image.u8(at), image.u8(at + 1), image.u8(at + 2)}, '.'))) {
+        if (const auto date = usableDay(
+                parseRecorderDate(bcdJoin({image.u8(at), image.u8(at + 1), image.u8(at + 2)}, '.')),
+                notAfter)) {
             return date;
         }
     }
     return std::nullopt;
+}
+
+std::vector<int> framesDatedAfter(const FrameRing& frames, Date day) {
+    std::vector<int> positions;
+    for (const FrameRecord& f : frames) {
+        if (!f.checksumOk) {
+            continue;
+        }
+        if (const auto date = parseRecorderDate(f.date); date && *date > day) {
+            positions.push_back(f.number);
+        }
+    }
+    return positions;
 }
 
 } // namespace valta9

@@ -100,4 +100,13 @@ ComparisonTexts comparisonTexts(const ReadingComparison& c, std::string_view poi
     return t;
 }
 
+std::string comparisonWarningText(const ComparisonWarning& warning) {
+    switch (warning.kind) {
+    case ComparisonWarning::Kind::OtherRecorder:
+        break;
+    }
+    return "у чтений разные номера ВАЛТА-9М (" + warning.earlier + " и " + warning.later +
+           "); ограничитель заменен?";
+}
+
 } // namespace valta9

@@ -29,4 +29,7 @@ struct ComparisonTexts {
 [[nodiscard]] ComparisonTexts comparisonTexts(const ReadingComparison& comparison,
                                               std::string_view point);
 
+// "у чтений разные номера ВАЛТА-9М (02000007 и 02000008); ограничитель заменен?"
+[[nodiscard]] std::string comparisonWarningText(const ComparisonWarning& warning);
+
 } // namespace valta9

@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "image/as_of_date.h"
+
 namespace valta9 {
 
-std::vector<std::string> integrityLines(const LoadedImage& image, const OpenReport& report) {
+std::optional<std::string> futureFramesLine(const LoadedImage& image, Date today) {
+    const std::vector<int> future = framesDatedAfter(image.frames, today);
+    if (future.empty()) {
+        return std::nullopt;
+    }
+    return "Дата в будущем у " + std::to_string(future.size()) + " кадров (позже " +
+           russianDate(today) + ", первый — кадр " + std::to_string(future.front()) +
+           "): часы регистратора спешат? Эти кадры не приняты за дату данных.";
+}
+
+std::vector<std::string> integrityLines(const LoadedImage& image, const OpenReport& report,
+                                        Date today) {
     std::vector<std::string> lines;
     if (!image.loaded) {
         lines.emplace_back("Дамп не открыт.");
@@ -36,12 +49,15 @@ std::vector<std::string> integrityLines(const LoadedImage& image, const OpenRepo
                         (image.totals[i].valid ? "контрольная сумма в норме."
                                                : "ошибка контрольной суммы, в окне скрыта."));
     }
+    if (auto future = futureFramesLine(image, today)) {
+        lines.push_back(std::move(*future));
+    }
     return lines;
 }
 
-std::string integrityText(const LoadedImage& image, const OpenReport& report) {
+std::string integrityText(const LoadedImage& image, const OpenReport& report, Date today) {
     std::string text;
-    for (const std::string& line : integrityLines(image, report)) {
+    for (const std::string& line : integrityLines(image, report, today)) {
         text += line + "\n";
     }
     return text;

@@ -2,6 +2,8 @@
 
 #include "presentation/number_format.h"
 
+#include <cmath>
+
 namespace valta9 {
 
 namespace {
@@ -10,6 +12,10 @@ constexpr const char* kUndetermined = "не определено";
 
 std::string optionalNumber(const std::optional<double>& value, std::string_view point) {
     return value ? format0_00(*value, point) : kUndetermined;
+}
+
+std::string charNumberText(const WinchResource& w, bool reset, std::string_view point) {
+    return format0_00(w.charNumber, point) + (reset ? " (с учетом сброса счетчиков)" : "");
 }
 
 std::string groupText(int group) {
@@ -38,6 +44,26 @@ std::string projectedText(const ResourceAssessment& a) {
 
 } // namespace
 
+double shownShare(double percent, ResourceState state) {
+    if (!std::isfinite(percent)) {
+        return percent;
+    }
+    // Hundredths cut toward zero; a value a rounding step short of a whole hundredth counts as it.
+    double hundredths = std::floor(percent * 100.0 + 1e-7);
+    const double limit = state == ResourceState::Normal      ? kNearLimitPercent
+                         : state == ResourceState::NearLimit ? kExhaustedPercent
+                                                             : 0.0;
+    if (limit > 0.0 && hundredths >= limit * 100.0) {
+        hundredths = limit * 100.0 - 1.0;
+    }
+    return hundredths / 100.0;
+}
+
+std::string shareText(const std::optional<double>& percent, ResourceState state,
+                      std::string_view point) {
+    return percent ? format0_00(shownShare(*percent, state), point) : "—";
+}
+
 std::string resourceStateText(ResourceState state) {
     switch (state) {
     case ResourceState::Normal:
@@ -60,9 +86,10 @@ ResourceTexts resourceTexts(const ResourceAssessment& a, std::string_view point)
         a.normativeCharNumber > 0 ? std::to_string(a.normativeCharNumber) : kUndetermined;
     for (std::size_t i = 0; i < a.winches.size(); ++i) {
         const WinchResource& w = a.winches[i];
-        t.winches[i] = {"Лебедка №" + std::to_string(w.winch), format0_00(w.charNumber, point),
-                        optionalNumber(w.usedPercent, point), optionalNumber(w.remaining, point),
-                        resourceStateText(w.state)};
+        t.winches[i] = {
+            "Лебедка №" + std::to_string(w.winch), charNumberText(w, a.countersReset, point),
+            w.usedPercent ? format0_00(shownShare(*w.usedPercent, w.state), point) : kUndetermined,
+            optionalNumber(w.remaining, point), resourceStateText(w.state)};
     }
     t.computedGroup = groupText(a.computedGroup);
     if (a.aboveNormativeGroup) {

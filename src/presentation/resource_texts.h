@@ -14,6 +14,13 @@ namespace valta9 {
 // "в норме", "приближается к пределу", "ресурс исчерпан", "не определено".
 [[nodiscard]] std::string resourceStateText(ResourceState state);
 
+// A used share as it is shown: cut, not rounded, to two decimals, and never at or above the
+// limit of a state worse than the one given (99 999.99 of 125 000 is 79.99 % "в норме").
+[[nodiscard]] double shownShare(double percent, ResourceState state);
+// The same as text with the separator, "—" for none.
+[[nodiscard]] std::string shareText(const std::optional<double>& percent, ResourceState state,
+                                    std::string_view point);
+
 struct WinchResourceTexts {
     std::string caption;    // "Лебедка №1"
     std::string charNumber; // "#0.00"

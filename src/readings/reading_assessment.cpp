@@ -5,8 +5,7 @@
 namespace valta9 {
 
 ResourceAssessment assessService(const ServiceValues& service, int computedGroup,
-                                 std::optional<Date> asOf,
-                                 std::span<const ArchivedReading> archived) {
+                                 std::optional<Date> asOf, std::span<const CranePoint> crane) {
     ResourceInputs in;
     in.charNumber1 = service.charNumber1;
     in.charNumber2 = service.charNumber2;
@@ -14,13 +13,15 @@ ResourceAssessment assessService(const ServiceValues& service, int computedGroup
     in.computedGroup = computedGroup;
     in.asOf = asOf;
     in.installation = parseRecorderDate(service.installationDate);
-    in.archived = archived;
-    return AssessResource(in);
+    if (crane.empty()) {
+        return AssessResource(in);
+    }
+    return assessAmong(in, CranePoint{0, asOf, service.charNumber1, service.charNumber2}, crane);
 }
 
-ResourceAssessment assessReading(const LoadedImage& image,
-                                 std::span<const ArchivedReading> archived) {
-    return assessService(image.service, image.duty.group, asOfDate(image.frames), archived);
+ResourceAssessment assessReading(const LoadedImage& image, Date today,
+                                 std::span<const CranePoint> crane) {
+    return assessService(image.service, image.duty.group, asOfDate(image.frames, today), crane);
 }
 
 } // namespace valta9

@@ -70,10 +70,11 @@ const CounterGrowth* ReadingComparison::counter(std::string_view key) const {
     return it == counters.end() ? nullptr : &*it;
 }
 
-ReadingComparison compareReadings(const LoadedImage& earlier, const LoadedImage& later) {
+ReadingComparison compareReadings(const LoadedImage& earlier, const LoadedImage& later,
+                                  std::optional<Date> today) {
     ReadingComparison c;
-    c.asOfA = asOfDate(earlier.frames);
-    c.asOfB = asOfDate(later.frames);
+    c.asOfA = asOfDate(earlier.frames, today);
+    c.asOfB = asOfDate(later.frames, today);
     if (c.asOfA && c.asOfB) {
         c.days = static_cast<int>((*c.asOfB - *c.asOfA).count());
     }
@@ -93,6 +94,29 @@ ReadingComparison compareReadings(const LoadedImage& earlier, const LoadedImage&
         }
     }
     return c;
+}
+
+Result<ComparedReadings> compareCraneReadings(const LoadedImage& first, const LoadedImage& second,
+                                              std::optional<Date> today) {
+    const ServiceValues& a = first.service;
+    const ServiceValues& b = second.service;
+    if (a.craneNumber != b.craneNumber) {
+        return makeProblem(ProblemKind::BadInput, "",
+                           "чтения разных кранов (" + a.craneNumber + " и " + b.craneNumber +
+                               ") не сравниваются");
+    }
+    const auto dateA = asOfDate(first.frames, today);
+    const auto dateB = asOfDate(second.frames, today);
+    ComparedReadings out;
+    out.swapped = dateA && dateB && *dateB < *dateA;
+    const LoadedImage& earlier = out.swapped ? second : first;
+    const LoadedImage& later = out.swapped ? first : second;
+    out.comparison = compareReadings(earlier, later, today);
+    if (earlier.service.recorderNumber != later.service.recorderNumber) {
+        out.warnings.push_back({ComparisonWarning::Kind::OtherRecorder,
+                                earlier.service.recorderNumber, later.service.recorderNumber});
+    }
+    return out;
 }
 
 } // namespace valta9

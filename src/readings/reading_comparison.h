@@ -8,6 +8,7 @@
 
 #include "analysis/calendar.h"
 #include "model/loaded_image.h"
+#include "result/result.h"
 
 namespace valta9 {
 
@@ -41,7 +42,30 @@ struct ReadingComparison {
     [[nodiscard]] const CounterGrowth* counter(std::string_view key) const;
 };
 
+// Something the user should know of two readings compared, as data for the edge to word.
+struct ComparisonWarning {
+    enum class Kind { OtherRecorder }; // the crane's limiter was replaced between them
+    Kind kind = Kind::OtherRecorder;
+    std::string earlier; // the earlier reading's value (its recorder number)
+    std::string later;
+};
+
+// Two readings of one crane put in order and compared.
+struct ComparedReadings {
+    ReadingComparison comparison;
+    bool swapped = false; // the second reading given is the earlier one
+    std::vector<ComparisonWarning> warnings;
+};
+
+// Compares two readings of one crane given in any order: the earlier (an undated one counts as
+// earlier) is A. Readings of two cranes are refused.
+[[nodiscard]] Result<ComparedReadings> compareCraneReadings(const LoadedImage& first,
+                                                            const LoadedImage& second,
+                                                            std::optional<Date> today);
+
+// Each reading dated by its newest frame not after `today`, when given.
 [[nodiscard]] ReadingComparison compareReadings(const LoadedImage& earlier,
-                                                const LoadedImage& later);
+                                                const LoadedImage& later,
+                                                std::optional<Date> today = std::nullopt);
 
 } // namespace valta9

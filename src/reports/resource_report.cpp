@@ -65,10 +65,6 @@ double winchLeft(std::size_t winch) {
 
 } // namespace
 
-Date localToday() {
-    return dateOf(QDate::currentDate());
-}
-
 QString ResourceReport::title() const {
     return QStringLiteral("Оценка остаточного ресурса");
 }

@@ -27,7 +27,4 @@ private:
     ResourceSheet m_sheet;
 };
 
-// The day the assessment is printed on, by the computer's clock and time zone.
-[[nodiscard]] Date localToday();
-
 } // namespace valta9

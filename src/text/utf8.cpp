@@ -110,4 +110,31 @@ std::optional<std::size_t> codePointCount(std::string_view text) {
     return count;
 }
 
+std::string capitalised(std::string text) {
+    if (text.empty()) {
+        return text;
+    }
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first >= 'a' && first <= 'z') {
+        text[0] = static_cast<char>(first - 'a' + 'A');
+        return text;
+    }
+    if (text.size() < 2) {
+        return text;
+    }
+    // Cyrillic а..п (D0 B0..BF) to А..П (D0 90..9F), р..я (D1 80..8F) to Р..Я (D0 A0..AF),
+    // ё (D1 91) to Ё (D0 81).
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (first == 0xD0 && second >= 0xB0 && second <= 0xBF) {
+        text[1] = static_cast<char>(second - 0x20);
+    } else if (first == 0xD1 && second >= 0x80 && second <= 0x8F) {
+        text[0] = static_cast<char>(0xD0);
+        text[1] = static_cast<char>(second + 0x20);
+    } else if (first == 0xD1 && second == 0x91) {
+        text[0] = static_cast<char>(0xD0);
+        text[1] = static_cast<char>(0x81);
+    }
+    return text;
+}
+
 } // namespace valta9

@@ -26,4 +26,8 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // The number of code points when the text is valid UTF-8, else nothing.
 [[nodiscard]] std::optional<std::size_t> codePointCount(std::string_view text);
 
+// The text with its first letter in capitals, Russian letters included ("у чтений" gives
+// "У чтений").
+[[nodiscard]] std::string capitalised(std::string text);
+
 } // namespace valta9

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -93,7 +94,7 @@ class ArchiveWindowTest : public QObject {
     void makeWindow(const valta9::archive::ArchiveLocation& location) {
         m_archive = std::make_unique<ArchiveService>(location);
         m_window = std::make_unique<TForm_Main>(*m_prompts, nullptr, nullptr, m_preferences.get());
-        m_window->setArchive(m_archive.get());
+        m_window->setArchive(m_archive.get(), location);
     }
 
 private slots:
@@ -130,7 +131,7 @@ private slots:
         const double used = assessed["winches"][0]["used_percent"];
         QCOMPARE(
             text("Label_ResUsed1"),
-            QString::number(used, 'f', 2)
+            QString::number(std::floor(used * 100) / 100, 'f', 2)
                     .replace(QLatin1Char('.'), QString::fromStdString(m_window->decimalPoint())) +
                 QStringLiteral(" %"));
 
@@ -230,9 +231,9 @@ private slots:
             QStringLiteral("postgresql://valta9@127.0.0.1:%1/valta9?connect_timeout=2")
                 .arg(silent.serverPort())
                 .toStdString());
-        QVERIFY(std::holds_alternative<valta9::archive::ArchiveLocation>(location));
+        QVERIFY(location.ok());
         m_window.reset();
-        makeWindow(std::get<valta9::archive::ArchiveLocation>(location));
+        makeWindow(*location);
 
         QElapsedTimer clock;
         clock.start();

@@ -21,16 +21,12 @@
 namespace valta9::test {
 namespace {
 
-using archive::AddStatus;
-using archive::ArchiveFault;
-using archive::ArchiveProblem;
-
-template <typename T> T take(std::variant<T, ArchiveProblem> result) {
-    if (auto* problem = std::get_if<ArchiveProblem>(&result)) {
-        ADD_FAILURE() << problem->message;
+template <typename T> T take(Result<T> result) {
+    if (!result) {
+        ADD_FAILURE() << result.problem().message();
         return T{};
     }
-    return std::move(std::get<T>(result));
+    return std::move(result).value();
 }
 
 LoadedImage decoded(const std::vector<std::uint8_t>& bytes) {
@@ -94,8 +90,8 @@ TEST_P(ArchiveContract, GivesEveryDumpBackByteForByteAndStoresItOnce) {
     EXPECT_EQ(rawQuery("SELECT COUNT(*) FROM dumps").toInt(), 2);
 
     const auto missing = archive->dumpBytes(first.id + other.id + 100);
-    ASSERT_TRUE(std::holds_alternative<ArchiveProblem>(missing));
-    EXPECT_EQ(std::get<ArchiveProblem>(missing).fault, ArchiveFault::NotFound);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.problem().kind, ProblemKind::NotFound);
 }
 
 TEST_P(ArchiveContract, KeepsEveryDecodedValueAndRatesByTheEarliestReading) {
@@ -109,7 +105,7 @@ TEST_P(ArchiveContract, KeepsEveryDecodedValueAndRatesByTheEarliestReading) {
     }
     std::vector<std::size_t> seen;
     const auto summary = take(archive->addFiles(
-        files, [&](std::size_t done, std::size_t total, const archive::AddOutcome& outcome) {
+        files, [&](std::size_t done, std::size_t total, const AddOutcome& outcome) {
             EXPECT_EQ(total, 3u);
             EXPECT_EQ(outcome.status, AddStatus::Added);
             seen.push_back(done);
@@ -129,7 +125,7 @@ TEST_P(ArchiveContract, KeepsEveryDecodedValueAndRatesByTheEarliestReading) {
     EXPECT_EQ(r0.service.installationDate, "22.03.19");
     EXPECT_EQ(r0.operatorInfo.organisation, oldest.operatorInfo.organisation);
     EXPECT_EQ(r0.asOf, asOfDate(oldest.frames));
-    EXPECT_EQ(r0.fileName.substr(r0.fileName.size() - 12), "crane7-0.drn");
+    EXPECT_EQ(r0.provenance.fileName.substr(r0.provenance.fileName.size() - 12), "crane7-0.drn");
     EXPECT_EQ(r0.assessment.rateBasis, RateBasis::Installation);
     EXPECT_EQ(history[1].assessment.rateBasis, RateBasis::Archive);
 
@@ -175,7 +171,7 @@ TEST_P(ArchiveContract, ListsCranesByTheirLatestReadingAndAnswersFleetQueries) {
     EXPECT_EQ(cranes[2].maxOverload, 130);
     EXPECT_EQ(cranes[2].serviceLifeEndYear, 2020);
 
-    const auto numbers = [&](const archive::FleetQuery& q) {
+    const auto numbers = [&](const FleetQuery& q) {
         std::vector<std::string> out;
         for (const CraneSummary& c : take(archive->query(q))) {
             out.push_back(c.craneNumber);
@@ -185,7 +181,7 @@ TEST_P(ArchiveContract, ListsCranesByTheirLatestReadingAndAnswersFleetQueries) {
     const std::vector<std::string> all{"00010007", "00010008", "00999999"};
     const std::vector<std::string> usedUp{"00999999"};
     const std::vector<std::string> none;
-    archive::FleetQuery q;
+    FleetQuery q;
     EXPECT_EQ(numbers(q), all);
     q.usedMin = 100.0;
     EXPECT_EQ(numbers(q), usedUp);
@@ -219,9 +215,9 @@ TEST_P(ArchiveContract, RefusesWhatIsNoDumpAndStoresTheRest) {
     const auto summary = take(archive->addFiles(files));
     EXPECT_EQ(summary.added, 1);
     ASSERT_EQ(summary.refused.size(), 3u);
-    EXPECT_NE(summary.refused[0].message.find("размер 3 байт"), std::string::npos);
-    EXPECT_NE(summary.refused[1].message.find("нет такого файла"), std::string::npos);
-    EXPECT_NE(summary.refused[2].message.find("папка"), std::string::npos);
+    EXPECT_NE(summary.refused[0].refusal->message().find("размер 3 байт"), std::string::npos);
+    EXPECT_NE(summary.refused[1].refusal->message().find("нет такого файла"), std::string::npos);
+    EXPECT_NE(summary.refused[2].refusal->message().find("папка"), std::string::npos);
 }
 
 TEST_P(ArchiveContract, RefusesDamagedDumpDataAndANewerSchema) {
@@ -236,8 +232,8 @@ TEST_P(ArchiveContract, RefusesDamagedDumpDataAndANewerSchema) {
                  "readings WHERE id = ?)",
                  {QVariant::fromValue<qlonglong>(b.id), QVariant::fromValue<qlonglong>(a.id)});
         const auto damaged = archive->dumpBytes(a.id);
-        ASSERT_TRUE(std::holds_alternative<ArchiveProblem>(damaged));
-        EXPECT_EQ(std::get<ArchiveProblem>(damaged).fault, ArchiveFault::Damaged);
+        ASSERT_FALSE(damaged.ok());
+        EXPECT_EQ(damaged.problem().kind, ProblemKind::Damaged);
     }
     {
         auto reopened = openArchive();
@@ -246,14 +242,13 @@ TEST_P(ArchiveContract, RefusesDamagedDumpDataAndANewerSchema) {
     }
     rawQuery("INSERT INTO schema_version (version) VALUES (99)");
     auto location = archive::parseArchiveLocation(locationText());
-    const auto newer = archive::Archive::open(std::get<archive::ArchiveLocation>(location));
-    ASSERT_TRUE(std::holds_alternative<ArchiveProblem>(newer));
-    EXPECT_EQ(std::get<ArchiveProblem>(newer).fault, ArchiveFault::NewerSchema);
+    const auto newer = archive::Archive::open(*location, archive::Access::Read);
+    ASSERT_FALSE(newer.ok());
+    EXPECT_EQ(newer.problem().kind, ProblemKind::NewerSchema);
 }
 
 TEST_P(ArchiveContract, RecordsFromWorkerThreadsEachOnItsOwnConnection) {
-    const auto location =
-        std::get<archive::ArchiveLocation>(archive::parseArchiveLocation(locationText()));
+    const auto location = *archive::parseArchiveLocation(locationText());
     {
         auto archive = openArchive(); // the schema is there before the threads race for it
         ASSERT_TRUE(archive);
@@ -262,8 +257,8 @@ TEST_P(ArchiveContract, RecordsFromWorkerThreadsEachOnItsOwnConnection) {
     for (int k = 0; k < 4; ++k) {
         dumps.push_back(sample::generateCraneReading(5, k).bytes);
     }
-    std::vector<archive::ArchiveResult<archive::AddOutcome>> results(
-        dumps.size(), ArchiveProblem{ArchiveFault::Failed, "not run"});
+    std::vector<Result<AddOutcome>> results(dumps.size(),
+                                            makeProblem(ProblemKind::Failed, "", "not run"));
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < dumps.size(); ++i) {
         workers.emplace_back([&, i] {
@@ -295,9 +290,9 @@ TEST_P(ArchiveContract, ImportOfManyFilesStoresEachOnceAndReportsInOrder) {
         }
     }
     files.insert(files.begin() + 100, files[3]);
-    std::vector<archive::AddOutcome> seen;
-    const auto summary = take(archive->addFiles(
-        files, [&](std::size_t done, std::size_t, const archive::AddOutcome& outcome) {
+    std::vector<AddOutcome> seen;
+    const auto summary = take(
+        archive->addFiles(files, [&](std::size_t done, std::size_t, const AddOutcome& outcome) {
             EXPECT_EQ(done, seen.size() + 1);
             seen.push_back(outcome);
         }));

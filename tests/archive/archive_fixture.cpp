@@ -89,15 +89,19 @@ std::string ArchiveFixture::locationText() const {
     return "postgresql://valta9@" + host + "/" + m_database;
 }
 
-std::unique_ptr<archive::Archive> ArchiveFixture::openArchive() const {
+std::unique_ptr<archive::Archive> ArchiveFixture::openArchive(archive::Access access) const {
     auto location = archive::parseArchiveLocation(locationText());
-    EXPECT_TRUE(std::holds_alternative<archive::ArchiveLocation>(location));
-    auto opened = archive::Archive::open(std::get<archive::ArchiveLocation>(location));
-    if (auto* problem = std::get_if<archive::ArchiveProblem>(&opened)) {
-        ADD_FAILURE() << problem->message;
+    EXPECT_TRUE(location.ok());
+    auto opened = archive::Archive::open(*location, access, stamp());
+    if (!opened) {
+        ADD_FAILURE() << opened.problem().message();
         return nullptr;
     }
-    return std::move(std::get<std::unique_ptr<archive::Archive>>(opened));
+    return std::move(opened).value();
+}
+
+archive::Stamp ArchiveFixture::stamp() {
+    return {"engineer", "laptop-7", "9.9", [] { return std::string("2026-12-01T10:00:00+03:00"); }};
 }
 
 std::filesystem::path ArchiveFixture::folder() const {

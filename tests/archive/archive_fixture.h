@@ -23,7 +23,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    [[nodiscard]] std::unique_ptr<archive::Archive> openArchive() const;
+    [[nodiscard]] std::unique_ptr<archive::Archive>
+    openArchive(archive::Access access = archive::Access::Write) const;
+    // Who stores, from where and when, the same in every test: the 1st of December 2026.
+    [[nodiscard]] static archive::Stamp stamp();
     // The location as --archive takes it.
     [[nodiscard]] std::string locationText() const;
     [[nodiscard]] std::filesystem::path writeFile(const std::string& name,

@@ -31,15 +31,14 @@ TEST_P(ParseLocationTest, TakesWhatLibpqTakesAndNeverAPassword) {
     const LocationCase& c = GetParam();
     const auto parsed = parseArchiveLocation(c.text);
     if (c.refusal) {
-        ASSERT_TRUE(std::holds_alternative<ArchiveProblem>(parsed));
-        const std::string& message = std::get<ArchiveProblem>(parsed).message;
+        ASSERT_FALSE(parsed.ok());
+        const std::string message = parsed.problem().message();
         EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
         EXPECT_EQ(message.find("secret"), std::string::npos) << "a password is never repeated";
         return;
     }
-    ASSERT_TRUE(std::holds_alternative<ArchiveLocation>(parsed))
-        << std::get<ArchiveProblem>(parsed).message;
-    const ArchiveLocation& at = std::get<ArchiveLocation>(parsed);
+    ASSERT_TRUE(parsed.ok()) << parsed.problem().message();
+    const ArchiveLocation& at = *parsed;
     EXPECT_EQ(at.engine, ArchiveEngine::Postgres);
     EXPECT_EQ(at.host, c.host);
     EXPECT_EQ(at.port, c.port);
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArchiveLocation, GivenBeatsEnvironmentBeatsTheDefaultFile) {
     const auto pick = [](std::optional<std::string> given, const char* environment) {
-        return std::get<ArchiveLocation>(chooseArchiveLocation(given, environment));
+        return *chooseArchiveLocation(given, environment);
     };
     EXPECT_EQ(pick("/srv/a.sqlite", "postgresql://db/x").file, "/srv/a.sqlite");
     EXPECT_EQ(pick(std::nullopt, "postgresql://db/x").engine, ArchiveEngine::Postgres);
@@ -106,18 +105,17 @@ TEST(ArchiveLocation, UnreachableArchiveIsToldAndNothingHangs) {
     }
     const struct {
         std::string text;
-        ArchiveFault fault;
+        ProblemKind kind;
     } cases[] = {
-        {"postgresql://valta9@" + socketFolder + "/x", ArchiveFault::Unreachable},
-        {"postgresql://valta9@127.0.0.1:1/x", ArchiveFault::Unreachable},
-        {noServer + "/no such folder/archive.sqlite", ArchiveFault::Unreachable},
-        {noServer, ArchiveFault::BadLocation}, // a folder where the file should be
+        {"postgresql://valta9@" + socketFolder + "/x", ProblemKind::Unreachable},
+        {"postgresql://valta9@127.0.0.1:1/x", ProblemKind::Unreachable},
+        {noServer + "/no such folder/archive.sqlite", ProblemKind::ReadOnly},
+        {noServer, ProblemKind::WrongKind}, // a folder where the file should be
     };
     for (const auto& c : cases) {
-        const auto opened = Archive::open(std::get<ArchiveLocation>(parseArchiveLocation(c.text)));
-        ASSERT_TRUE(std::holds_alternative<ArchiveProblem>(opened)) << c.text;
-        EXPECT_EQ(std::get<ArchiveProblem>(opened).fault, c.fault)
-            << std::get<ArchiveProblem>(opened).message;
+        const auto opened = Archive::open(*parseArchiveLocation(c.text), Access::Write);
+        ASSERT_FALSE(opened.ok()) << c.text;
+        EXPECT_EQ(opened.problem().kind, c.kind) << opened.problem().message();
     }
 }
 

@@ -92,9 +92,11 @@ TEST_F(ArchiveCliTest, AddCountsEachDumpOnceAndFailsOnARefusedFile) {
 
 TEST_F(ArchiveCliTest, AssessRatesByTheArchiveOnceItHoldsAnEarlierReading) {
     const std::vector<std::string> assessKeys{
-        "crane_number",          "recorder_number", "as_of",          "normative_group",
-        "normative_char_number", "winches",         "computed_group", "above_normative_group",
-        "rate_per_year",         "rate_basis",      "projected_end"};
+        "crane_number",    "recorder_number",       "as_of",
+        "normative_group", "normative_char_number", "winches",
+        "computed_group",  "above_normative_group", "rate_per_year",
+        "rate_basis",      "projected_near_limit",  "projected_end",
+        "counters_reset",  "future_dated_frames"};
     const auto before = json({"assess", path("c7_2.drn")});
     EXPECT_EQ(keys(before), assessKeys);
     EXPECT_EQ(before["rate_basis"], "installation");
@@ -140,7 +142,11 @@ TEST_F(ArchiveCliTest, HistoryCompareQueryAndGet) {
 
     const auto all = json({"archive", "query"});
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(keys(all[0]).size(), 8u);
+    EXPECT_EQ(keys(all[0]),
+              (std::vector<std::string>{"crane_number", "recorder_number", "readings", "latest_id",
+                                        "last_as_of", "used_percent", "state", "used_percent_1",
+                                        "counters_reset", "rate_per_year", "projected_near_limit",
+                                        "projected_end", "max_overload", "service_life_end_year"}));
     EXPECT_EQ(json({"archive", "query", "--used-min", "99,5"}).size(), 0u);
     EXPECT_EQ(json({"archive", "query", "--life-end-before", "2032"}).size(), 2u);
 
@@ -201,7 +207,8 @@ TEST_F(ArchiveCliTest, ExportWritesEveryKind) {
     }
     std::ifstream cranes(path("cranes.csv"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(cranes), {}};
-    EXPECT_NE(text.find("=\"00010007\";=\"02000007\";3;14.07.2025;17,53;в норме"),
+    // 17.5298 % is shown cut, not rounded, to two decimals.
+    EXPECT_NE(text.find("=\"00010007\";=\"02000007\";3;14.07.2025;17,52;в норме"),
               std::string::npos)
         << text;
 }

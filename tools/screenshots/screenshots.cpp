@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     valta9::ArchiveService archive(location);
     PrintingPrompts prompts;
     valta9::TForm_Main window(prompts);
-    window.setArchive(&archive);
+    window.setArchive(&archive, location);
     window.show();
     for (int k = 0; k < 3; ++k) {
         const QString reading = scratch.filePath(QStringLiteral("crane7-%1.drn").arg(k));

@@ -1,0 +1,111 @@
+#include "archive/migration.h"
+
+#include <QSqlQuery>
+#include <map>
+
+#include "archive/dump_packing.h"
+#include "archive/prepared_reading.h"
+#include "archive/rows.h"
+#include "archive/schema.h"
+
+namespace valta9::archive {
+
+Result<void> migrateFromVersion1(SqlRun& run) {
+    const Dialect& d = dialectOf(run.connection().engine());
+    // The columns schema 1 had and this one keeps.
+    std::vector<Column<StoredReading>> kept;
+    for (const auto& c : readingColumns()) {
+        if (c.since == 1) {
+            kept.push_back(c);
+        }
+    }
+    QSqlQuery old = run.query();
+    if (auto problem = run.exec(old, "SELECT " + columnList<StoredReading>(kept) +
+                                         " FROM readings ORDER BY id")) {
+        return *problem;
+    }
+    std::vector<StoredReading> readings;
+    while (old.next()) {
+        readings.push_back(recordOf<StoredReading>(old, kept));
+    }
+    old.finish();
+
+    QSqlQuery dump = run.query();
+    if (auto problem =
+            run.prepare(dump, "SELECT size, compression, data FROM dumps WHERE sha256 = ?")) {
+        return *problem;
+    }
+    std::map<std::string, std::int64_t> firstOfImage;
+    for (StoredReading& r : readings) {
+        dump.addBindValue(qs(r.sha256));
+        if (auto problem = run.exec(dump)) {
+            return *problem;
+        }
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (dump.next() && dump.value(1).toString() == QLatin1String(kPacking)) {
+            const QByteArray data = dump.value(2).toByteArray();
+            const auto size = static_cast<std::size_t>(dump.value(0).toLongLong());
+            if (size <= kLargestDumpFile) {
+                bytes =
+                    unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                         static_cast<std::size_t>(data.size())),
+                               size);
+            }
+        }
+        dump.finish();
+        if (bytes && sha256Hex(*bytes) == r.sha256) {
+            r = derivedReading(*bytes, r);
+        } else {
+            // Its old values stand, marked as derived by the old rules; archive check tells it.
+            r.imageSha256 = r.sha256;
+            r.derivation = 1;
+        }
+        const auto [first, isFirst] = firstOfImage.emplace(r.imageSha256, r.id);
+        r.duplicateOf = isFirst ? 0 : first->second;
+    }
+
+    for (const std::string& statement : {readingsTable(d, "readings_v2")}) {
+        if (auto problem = run.exec(statement)) {
+            return *problem;
+        }
+    }
+    std::string marks;
+    for (std::size_t i = 0; i < readingColumns().size(); ++i) {
+        marks += i == 0 ? "?" : ", ?";
+    }
+    QSqlQuery insert = run.query();
+    if (auto problem =
+            run.prepare(insert, "INSERT INTO readings_v2 (" + columnList(readingColumns()) +
+                                    ") VALUES (" + marks + ")")) {
+        return *problem;
+    }
+    for (const StoredReading& r : readings) {
+        for (const auto& c : readingColumns()) {
+            insert.addBindValue(variantOf(c.get(r, c.index), c.type));
+        }
+        if (auto problem = run.exec(insert)) {
+            return *problem;
+        }
+    }
+    std::vector<std::string> steps{
+        "DROP TABLE readings",
+        "ALTER TABLE readings_v2 RENAME TO readings",
+        "CREATE INDEX readings_crane ON readings (crane_number, recorder_number)",
+        "CREATE UNIQUE INDEX readings_image ON readings (image_sha256) WHERE duplicate_of IS NULL",
+        craneSummariesTable(d),
+    };
+    if (!d.resetReadingIds.empty()) {
+        steps.emplace_back(d.resetReadingIds);
+    }
+    if (!d.postgres) {
+        steps.push_back("PRAGMA application_id = " + std::to_string(kApplicationId));
+    }
+    for (const std::string& statement : steps) {
+        if (auto problem = run.exec(statement)) {
+            return *problem;
+        }
+    }
+    return refreshAllSummaries(run);
+}
+
+} // namespace valta9::archive

@@ -1,0 +1,191 @@
+// What the archive answers: the crane list, fleet queries, a crane's history, one reading and
+// its dump.
+#include <QSqlQuery>
+
+#include "archive/archive.h"
+#include "archive/dump_packing.h"
+#include "archive/prepared_reading.h"
+#include "archive/rows.h"
+#include "archive/schema.h"
+#include "readings/crane_history.h"
+
+namespace valta9::archive {
+
+Result<std::vector<CraneSummary>> Archive::cranes() {
+    return craneRows(nullptr);
+}
+
+Result<std::vector<CraneSummary>> Archive::query(const FleetQuery& filter) {
+    return craneRows(&filter);
+}
+
+Result<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* filter) {
+    if (!m_connection) {
+        return std::vector<CraneSummary>{};
+    }
+    // Each crane's summary row is kept up to date by every import: one row a crane is read.
+    std::string sql = "SELECT " + columnList(craneColumns(), "s") +
+                      " FROM crane_summaries s WHERE s.readings > 0";
+    QVariantList bound;
+    if (filter && filter->asksForOverloads()) {
+        // The same records as the crane list's largest overload: a record without a real date
+        // counts unless a range is asked for, and never falls in one.
+        sql += " AND EXISTS (SELECT 1 FROM overloads o WHERE o.crane_number = s.crane_number AND "
+               "o.recorder_number = s.recorder_number";
+        if (filter->overloadMin) {
+            sql += " AND (o.moment1 >= ? OR o.moment2 >= ?)";
+            bound << *filter->overloadMin << *filter->overloadMin;
+        }
+        if (filter->from) {
+            sql += " AND o.occurred_on >= ?";
+            bound << variantOf(dateCell(filter->from), ColumnType::Day);
+        }
+        if (filter->to) {
+            sql += " AND o.occurred_on <= ?";
+            bound << variantOf(dateCell(filter->to), ColumnType::Day);
+        }
+        sql += ")";
+    }
+    if (filter && filter->usedMin) {
+        sql += " AND s.used_percent >= ?";
+        bound << *filter->usedMin;
+    }
+    if (filter && filter->lifeEndBefore) {
+        sql += " AND s.service_life_end_year < ?";
+        bound << *filter->lifeEndBefore;
+    }
+    if (filter && filter->notReadSince) {
+        sql += " AND (s.last_as_of IS NULL OR s.last_as_of < ?)";
+        bound << variantOf(dateCell(filter->notReadSince), ColumnType::Day);
+    }
+    if (filter && filter->exhaustedBefore) {
+        sql += " AND (s.projected_end < ? OR s.used_percent_1 >= 100)";
+        bound << variantOf(dateCell(filter->exhaustedBefore), ColumnType::Day);
+    }
+    sql += " ORDER BY s.crane_number, s.recorder_number";
+
+    SqlRun& run = *m_run;
+    QSqlQuery query = run.query();
+    if (auto problem = run.prepare(query, sql)) {
+        return *problem;
+    }
+    for (const QVariant& value : bound) {
+        query.addBindValue(value);
+    }
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    std::vector<CraneSummary> cranes;
+    while (query.next()) {
+        cranes.push_back(recordOf(query, craneColumns()));
+    }
+    return cranes;
+}
+
+Result<std::vector<StoredReading>> Archive::history(std::string_view craneNumber) {
+    if (!m_connection) {
+        return std::vector<StoredReading>{};
+    }
+    // One query for all of the crane's readings, assessed among themselves in memory.
+    auto readings = selectReadings(*m_run,
+                                   "crane_number = ? AND duplicate_of IS NULL ORDER BY CASE WHEN "
+                                   "as_of IS NULL THEN 0 ELSE 1 END, as_of, id",
+                                   {qs(craneNumber)});
+    if (readings) {
+        assessHistory(*readings);
+    }
+    return readings;
+}
+
+Result<StoredReading> Archive::reading(std::int64_t id) {
+    if (!m_connection) {
+        return notFound(id);
+    }
+    auto found = selectReadings(*m_run, "id = ?", {QVariant::fromValue<qlonglong>(id)});
+    if (!found) {
+        return found.problem();
+    }
+    if (found->empty()) {
+        return notFound(id);
+    }
+    StoredReading r = std::move(found->front());
+    auto crane = selectReadings(*m_run,
+                                "crane_number = ? AND recorder_number = ? AND duplicate_of IS "
+                                "NULL",
+                                {qs(r.service.craneNumber), qs(r.service.recorderNumber)});
+    if (!crane) {
+        return crane.problem();
+    }
+    std::vector<CranePoint> points;
+    for (const StoredReading& other : *crane) {
+        points.push_back(pointOf(other));
+    }
+    r.assessment = assessAmong(inputsOf(r), pointOf(r), points);
+    return r;
+}
+
+Result<std::vector<std::uint8_t>> Archive::dumpBytes(std::int64_t id) {
+    if (!m_connection) {
+        return notFound(id);
+    }
+    SqlRun& run = *m_run;
+    QSqlQuery query = run.query();
+    if (auto problem = run.prepare(query, "SELECT d.sha256, d.size, d.compression, d.data FROM "
+                                          "readings r JOIN dumps d ON d.sha256 = r.sha256 "
+                                          "WHERE r.id = ?")) {
+        return *problem;
+    }
+    query.addBindValue(QVariant::fromValue<qlonglong>(id));
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    if (!query.next()) {
+        return notFound(id);
+    }
+    const std::string sha256 = query.value(0).toString().toStdString();
+    const auto size = static_cast<std::size_t>(query.value(1).toLongLong());
+    const QByteArray data = query.value(3).toByteArray();
+    const Problem damaged = makeProblem(ProblemKind::Damaged, "Архив " + m_location.shown(),
+                                        "дамп чтения " + std::to_string(id) +
+                                            " поврежден: его байты не совпадают с SHA-256");
+    if (query.value(2).toString() != QLatin1String(kPacking) || size > kLargestDumpFile) {
+        return damaged;
+    }
+    auto bytes = unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                      static_cast<std::size_t>(data.size())),
+                            size);
+    if (!bytes || sha256Hex(*bytes) != sha256) {
+        return damaged;
+    }
+    return std::move(*bytes);
+}
+
+Result<std::vector<CranePoint>> Archive::cranePoints(std::string_view craneNumber,
+                                                     std::string_view recorderNumber) {
+    if (!m_connection) {
+        return std::vector<CranePoint>{};
+    }
+    SqlRun& run = *m_run;
+    QSqlQuery query = run.query();
+    if (auto problem = run.prepare(query, "SELECT id, as_of, char_number_1, char_number_2 FROM "
+                                          "readings WHERE crane_number = ? AND recorder_number "
+                                          "= ? AND duplicate_of IS NULL")) {
+        return *problem;
+    }
+    query.addBindValue(qs(craneNumber));
+    query.addBindValue(qs(recorderNumber));
+    if (auto problem = run.exec(query)) {
+        return *problem;
+    }
+    std::vector<CranePoint> points;
+    while (query.next()) {
+        const auto nan = std::numeric_limits<float>::quiet_NaN();
+        points.push_back({query.value(0).toLongLong(),
+                          dateOf(cellOf(query.value(1), ColumnType::Day)),
+                          query.value(2).isNull() ? nan : query.value(2).toFloat(),
+                          query.value(3).isNull() ? nan : query.value(3).toFloat()});
+    }
+    return points;
+}
+
+} // namespace valta9::archive

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QVariant>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "archive/sql_run.h"
+#include "readings/archive_records.h"
+
+namespace valta9::archive {
+
+using CraneKey = std::pair<std::string, std::string>; // crane and recorder number
+
+// The readings "WHERE <condition>" with the values bound in order, as stored (not assessed).
+[[nodiscard]] Result<std::vector<StoredReading>>
+selectReadings(SqlRun& run, std::string_view condition, const QVariantList& bound = {});
+
+// Works out the summary rows of these cranes again from their readings and overload records, in
+// the transaction under way.
+[[nodiscard]] Result<void> refreshSummaries(SqlRun& run, const std::set<CraneKey>& cranes);
+
+// The summary row of every crane of the archive, worked out again.
+[[nodiscard]] Result<void> refreshAllSummaries(SqlRun& run);
+
+[[nodiscard]] QString qs(std::string_view text);
+
+} // namespace valta9::archive
