@@ -143,13 +143,13 @@ std::string connectReason(const std::string& text) {
         has("authentication failed")) {
         return "сервер не принял имя пользователя или пароль (проверьте ~/.pgpass)";
     }
-    if (has("does not exist")) {
-        return "нет такой базы данных или такого пользователя";
-    }
     if (has("server does not support SSL") || has("SSL") || has("certificate")) {
         return "не удалось установить защищенное соединение (SSL)";
     }
-    if (has("no pg_hba.conf entry") || has("permission denied")) {
+    if (has("does not exist")) {
+        return "нет такой базы данных или такого пользователя";
+    }
+    if (has("no pg_hba.conf entry") || has("pg_hba.conf rejects") || has("permission denied")) {
         return "сервер не допускает подключение с этого компьютера или этого пользователя";
     }
     if (has("read-only") || has("target_session_attrs") || has("session is not")) {
@@ -163,10 +163,12 @@ std::string connectReason(const std::string& text) {
 
 ProblemKind connectKind(const std::string& text) {
     if (text.find("authentication") != std::string::npos ||
-        text.find("no pg_hba.conf entry") != std::string::npos) {
+        text.find("no pg_hba.conf entry") != std::string::npos ||
+        text.find("pg_hba.conf rejects") != std::string::npos) {
         return ProblemKind::NoAccess;
     }
-    if (text.find("does not exist") != std::string::npos) {
+    if (text.find("does not exist") != std::string::npos &&
+        text.find("certificate") == std::string::npos) {
         return ProblemKind::NotFound;
     }
     return ProblemKind::Unreachable;
@@ -348,7 +350,8 @@ Result<std::unique_ptr<Connection>> Connection::open(const ArchiveLocation& loca
         // A WAL archive in a folder this user cannot write is read through SQLite's
         // "immutable" mode: it cannot make the files a shared read needs beside the archive.
         const bool retry = location.engine == ArchiveEngine::Sqlite && access == Access::Read &&
-                           status.problem().kind == ProblemKind::NoAccess;
+                           (status.problem().kind == ProblemKind::NoAccess ||
+                            status.problem().kind == ProblemKind::ReadOnly);
         if (!retry) {
             return status.problem();
         }

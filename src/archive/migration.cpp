@@ -87,13 +87,19 @@ Result<void> migrateFromVersion1(SqlRun& run) {
             return *problem;
         }
     }
-    std::vector<std::string> steps{
-        "DROP TABLE readings",
-        "ALTER TABLE readings_v2 RENAME TO readings",
-        "CREATE INDEX readings_crane ON readings (crane_number, recorder_number)",
-        "CREATE UNIQUE INDEX readings_image ON readings (image_sha256) WHERE duplicate_of IS NULL",
-        craneSummariesTable(d),
-    };
+    std::vector<std::string> steps;
+    if (!d.checkNow.empty()) {
+        steps.emplace_back(d.checkNow);
+    }
+    steps.insert(steps.end(),
+                 {
+                     "DROP TABLE readings",
+                     "ALTER TABLE readings_v2 RENAME TO readings",
+                     "CREATE INDEX readings_crane ON readings (crane_number, recorder_number)",
+                     "CREATE UNIQUE INDEX readings_image ON readings (image_sha256) WHERE "
+                     "duplicate_of IS NULL",
+                     craneSummariesTable(d),
+                 });
     if (!d.resetReadingIds.empty()) {
         steps.emplace_back(d.resetReadingIds);
     }

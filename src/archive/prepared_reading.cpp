@@ -62,13 +62,14 @@ PreparedReading prepareReading(std::span<const std::uint8_t> file, Provenance pr
         return refused(provenance.fileName, "файл больше " + std::to_string(kLargestDumpFile) +
                                                 " байт и не является дампом РП");
     }
-    if (file.size() < layout::kImageSize) {
-        return refused(provenance.fileName, tooShortMessage(file.size()));
-    }
     static constexpr std::uint8_t kSqliteMagic[] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                                     'o', 'r', 'm', 'a', 't', ' ', '3', 0};
-    if (std::equal(std::begin(kSqliteMagic), std::end(kSqliteMagic), file.begin())) {
+    if (file.size() >= sizeof kSqliteMagic &&
+        std::equal(std::begin(kSqliteMagic), std::end(kSqliteMagic), file.begin())) {
         return refused(provenance.fileName, "это файл базы данных SQLite (архив?), а не дамп РП");
+    }
+    if (file.size() < layout::kImageSize) {
+        return refused(provenance.fileName, tooShortMessage(file.size()));
     }
     if (!hasRecorderEvidence(ByteReader(file.first(layout::kImageSize)))) {
         return refused(provenance.fileName,

@@ -17,6 +17,7 @@ const Dialect kSqlite{"BEGIN IMMEDIATE",
                       "'sqlite_%'",
                       "",
                       "",
+                      "",
                       false};
 // The lock's number is arbitrary; it only has to be the same in every program.
 const Dialect kPostgres{
@@ -26,6 +27,7 @@ const Dialect kPostgres{
     "SELECT setval(pg_get_serial_sequence('readings', 'id'), COALESCE(MAX(id), 0) + 1, false) "
     "FROM readings",
     " FOR UPDATE",
+    "SET CONSTRAINTS ALL IMMEDIATE",
     true};
 
 template <typename Record>

@@ -19,6 +19,8 @@ struct Dialect {
     // Keeps the summary row of a crane to this transaction until it ends, or empty where the
     // whole archive has one writer at a time.
     std::string_view lockRow;
+    // Checks the deferred foreign keys now, before the tables they guard are altered.
+    std::string_view checkNow;
 
     [[nodiscard]] std::string typeOf(ColumnType type) const;
     bool postgres = false;

@@ -11,7 +11,7 @@ std::optional<std::string> futureFramesLine(const LoadedImage& image, Date today
     if (future.empty()) {
         return std::nullopt;
     }
-    return "Дата в будущем у " + std::to_string(future.size()) + " кадров (позже " +
+    return "У " + std::to_string(future.size()) + " кадров дата в будущем (позже " +
            russianDate(today) + ", первый — кадр " + std::to_string(future.front()) +
            "): часы регистратора спешат? Эти кадры не приняты за дату данных.";
 }

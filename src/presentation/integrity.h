@@ -19,8 +19,8 @@ namespace valta9 {
 [[nodiscard]] std::string integrityText(const LoadedImage& image, const OpenReport& report,
                                         Date today);
 
-// "Дата в будущем у 3 кадров (позже 13.12.2026): ...", or nothing when no sound frame is dated
-// after `today`.
+// "У 3 кадров дата в будущем (позже 13.12.2026, ...): ...", or nothing when no sound frame is
+// dated after `today`.
 [[nodiscard]] std::optional<std::string> futureFramesLine(const LoadedImage& image, Date today);
 
 } // namespace valta9

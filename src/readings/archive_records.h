@@ -94,13 +94,13 @@ struct CraneSummary {
 // range, dated from `from` to `to`, both included (a record without a real date never matches
 // a range).
 struct FleetQuery {
-    std::optional<int> overloadMin;
-    std::optional<Date> from;
-    std::optional<Date> to;
-    std::optional<double> usedMin;       // percent, the larger share of the two winches
-    std::optional<int> lifeEndBefore;    // the service-life end year is before this year
-    std::optional<Date> notReadSince;    // the latest reading is dated before this day, or undated
-    std::optional<Date> exhaustedBefore; // winch 1 is projected to reach 100 % before this day
+    std::optional<int> overloadMin{};
+    std::optional<Date> from{};
+    std::optional<Date> to{};
+    std::optional<double> usedMin{};    // percent, the larger share of the two winches
+    std::optional<int> lifeEndBefore{}; // the service-life end year is before this year
+    std::optional<Date> notReadSince{}; // the latest reading is dated before this day, or undated
+    std::optional<Date> exhaustedBefore{}; // winch 1 is projected to reach 100 % before this day
 
     [[nodiscard]] bool asksForOverloads() const { return overloadMin || from || to; }
 };

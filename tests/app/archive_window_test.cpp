@@ -254,6 +254,37 @@ private slots:
             qPrintable(m_prompts->shown.front().second));
     }
 
+    // Closing the window while the archive is still connecting to a server that never answers:
+    // the window and its archive are gone within a second, the connection left to end alone.
+    void theWindowClosesWithinASecondWhateverTheArchiveDoes() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* s = silent.nextPendingConnection()) {
+                held.emplace_back(s);
+            }
+        });
+        auto location = valta9::archive::parseArchiveLocation(
+            QStringLiteral("postgresql://valta9@127.0.0.1:%1/valta9?connect_timeout=10")
+                .arg(silent.serverPort())
+                .toStdString());
+        QVERIFY(location.ok());
+        m_window.reset();
+        makeWindow(*location);
+        QVERIFY(m_window->openFile(reading(0)));
+        QTRY_VERIFY(!held.empty()); // the archive's thread is connecting now
+        QElapsedTimer clock;
+        clock.start();
+        m_window->close();
+        m_window.reset();
+        m_archive.reset();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(ArchiveService::abandonedWork());
+        held.clear(); // the server goes away; the connection left behind ends soon after
+        QVERIFY(ArchiveService::waitForAbandoned(std::chrono::seconds(15)));
+    }
+
     // Frames and overloads to XLSX and CSV, not before a dump is open, never over the dump.
     void theDumpsRecordsExportFromTheWindow() {
         auto* frames = valta9::test::named<QAction>(*m_window, "M_ExportFrames");

@@ -73,14 +73,18 @@ TEST_P(ArchiveContract, GivesEveryDumpBackByteForByteAndStoresItOnce) {
     auto archive = openArchive();
     ASSERT_TRUE(archive);
     const auto a = sample::generateCraneReading(7, 0).bytes;
-    auto b = a;
-    b.push_back(0x42); // one byte more behind the tail is another file
+    auto tail = a;
+    tail.push_back(0x42); // one byte more behind the tail: the same recorder image
+    const auto b = sample::generateCraneReading(7, 1).bytes;
 
     const auto first = take(archive->add(a, "a.drn"));
     EXPECT_EQ(first.status, AddStatus::Added);
     const auto again = take(archive->add(a, "copy of a.drn"));
     EXPECT_EQ(again.status, AddStatus::Already);
     EXPECT_EQ(again.id, first.id);
+    const auto longer = take(archive->add(tail, "longer a.drn"));
+    EXPECT_EQ(longer.status, AddStatus::Already) << "one image is one reading";
+    EXPECT_EQ(longer.id, first.id);
     const auto other = take(archive->add(b, "b.drn"));
     EXPECT_EQ(other.status, AddStatus::Added);
     EXPECT_NE(other.id, first.id);

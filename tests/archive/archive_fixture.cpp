@@ -1,5 +1,6 @@
 #include "archive_fixture.h"
 
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -33,6 +34,46 @@ QSqlDatabase postgres(const QString& name, const std::string& folder, const std:
 }
 
 } // namespace
+
+std::string postgresFolder() {
+    const char* url = std::getenv("VALTA9_TEST_POSTGRES");
+    return url != nullptr && *url != '\0' ? serverFolder(url) : std::string();
+}
+
+std::string encodedFolder(const std::string& folder) {
+    std::string host = folder;
+    for (auto pos = host.find('/'); pos != std::string::npos; pos = host.find('/', pos)) {
+        host.replace(pos, 1, "%2F");
+    }
+    return host;
+}
+
+CliRun runCli(const std::vector<std::string>& args, const std::filesystem::path& home,
+              int limitMs) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((home / "data").string()));
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
+    env.remove(QStringLiteral("VALTA9_ARCHIVE"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
+    QStringList list;
+    for (const std::string& a : args) {
+        list << QString::fromStdString(a);
+    }
+    process.start(QStringLiteral(VALTA9_CLI_PATH), list);
+    CliRun r;
+    if (!process.waitForFinished(limitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        ADD_FAILURE() << "valta9-cli did not end within " << limitMs << " ms";
+        return r;
+    }
+    r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput().toStdString();
+    r.err = process.readAllStandardError().toStdString();
+    return r;
+}
 
 std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::Sqlite ? "sqlite" : "postgres";
@@ -78,15 +119,28 @@ void ArchiveFixture::TearDown() {
     }
 }
 
-std::string ArchiveFixture::locationText() const {
+std::string ArchiveFixture::locationText(const std::string& user, const std::string& query) const {
     if (GetParam() == Engine::Sqlite) {
         return (folder() / "archive.sqlite").string();
     }
-    std::string host = m_serverFolder;
-    for (auto pos = host.find('/'); pos != std::string::npos; pos = host.find('/', pos)) {
-        host.replace(pos, 1, "%2F");
+    return "postgresql://" + user + "@" + encodedFolder(m_serverFolder) + "/" + m_database +
+           (query.empty() ? "" : "?" + query);
+}
+
+void ArchiveFixture::ownerExec(const QString& sql) const {
+    ASSERT_EQ(GetParam(), Engine::Postgres);
+    const QString name = m_rawConnection + "-owner";
+    {
+        QSqlDatabase db = postgres(name, m_serverFolder, m_database);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
     }
-    return "postgresql://valta9@" + host + "/" + m_database;
+    QSqlDatabase::removeDatabase(name);
+}
+
+CliRun ArchiveFixture::cli(const std::vector<std::string>& args, int limitMs) const {
+    return runCli(args, folder(), limitMs);
 }
 
 std::unique_ptr<archive::Archive> ArchiveFixture::openArchive(archive::Access access) const {
@@ -132,11 +186,15 @@ QVariant ArchiveFixture::rawQuery(const QString& sql, const QVariantList& bound)
         return {};
     }
     QSqlQuery query(db);
-    query.prepare(sql);
-    for (const QVariant& value : bound) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
+    // Statements that cannot be prepared (CREATE TABLE on PostgreSQL) run as they are.
+    const bool ran = bound.isEmpty() ? query.exec(sql) : [&] {
+        query.prepare(sql);
+        for (const QVariant& value : bound) {
+            query.addBindValue(value);
+        }
+        return query.exec();
+    }();
+    if (!ran) {
         ADD_FAILURE() << query.lastError().text().toStdString();
         return {};
     }

@@ -16,6 +16,23 @@ namespace valta9::test {
 
 enum class Engine { Sqlite, Postgres };
 
+// What a run of valta9-cli printed and how it ended.
+struct CliRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs valta9-cli as the user runs it, with a data folder of `home`'s own so that the default
+// archive is never the user's; a run that does not end within `limitMs` is killed and fails.
+[[nodiscard]] CliRun runCli(const std::vector<std::string>& args, const std::filesystem::path& home,
+                            int limitMs = 60000);
+
+// The folder of the private PostgreSQL servers the CTest fixture started, or empty.
+[[nodiscard]] std::string postgresFolder();
+// "%2Ftmp%2Fvalta9-pg-..." of a folder, for the host part of a URL.
+[[nodiscard]] std::string encodedFolder(const std::string& folder);
+
 // A fresh archive for each test: an SQLite file in a folder of its own, or a database of its
 // own on the private PostgreSQL server the CTest fixture starts (VALTA9_TEST_POSTGRES).
 class ArchiveFixture : public ::testing::TestWithParam<Engine> {
@@ -27,8 +44,15 @@ protected:
     openArchive(archive::Access access = archive::Access::Write) const;
     // Who stores, from where and when, the same in every test: the 1st of December 2026.
     [[nodiscard]] static archive::Stamp stamp();
-    // The location as --archive takes it.
-    [[nodiscard]] std::string locationText() const;
+    // The location as --archive takes it; for PostgreSQL as `user` (the owner "valta9" by
+    // default), with `query` ("sslmode=require&...") after "?" when given.
+    [[nodiscard]] std::string locationText(const std::string& user = "valta9",
+                                           const std::string& query = {}) const;
+    // Runs a statement, or several separated by ";", as the owner of the test's database.
+    void ownerExec(const QString& sql) const;
+    // The test's own PostgreSQL database, empty for SQLite.
+    [[nodiscard]] const std::string& database() const { return m_database; }
+    [[nodiscard]] CliRun cli(const std::vector<std::string>& args, int limitMs = 60000) const;
     [[nodiscard]] std::filesystem::path writeFile(const std::string& name,
                                                   const std::vector<std::uint8_t>& bytes) const;
     [[nodiscard]] std::filesystem::path folder() const;

@@ -39,6 +39,10 @@ TEST_P(ParseLocationTest, TakesWhatLibpqTakesAndNeverAPassword) {
     }
     ASSERT_TRUE(parsed.ok()) << parsed.problem().message();
     const ArchiveLocation& at = *parsed;
+    if (std::string_view(c.name) == "lock_and_statement_limits_are_taken") {
+        EXPECT_EQ(at.lockTimeoutSeconds, 9);
+        EXPECT_EQ(at.statementTimeoutSeconds, 120);
+    }
     EXPECT_EQ(at.engine, ArchiveEngine::Postgres);
     EXPECT_EQ(at.host, c.host);
     EXPECT_EQ(at.port, c.port);
@@ -81,7 +85,30 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"port_out_of_range_is_refused", "postgresql://db:99999/x", "порт"},
         LocationCase{"port_not_a_number_is_refused", "postgresql://db:abc/x", "порт"},
         LocationCase{"broken_escape_is_refused", "postgresql://db/x%2", "неверная"},
-        LocationCase{"other_scheme_is_refused", "mysql://db/x", "postgresql://"}),
+        LocationCase{"other_scheme_is_refused", "mysql://db/x", "postgresql://"},
+        // libpq would read "application_name=sslmode=require" and connect without TLS.
+        LocationCase{"empty_value_is_refused",
+                     "postgresql://db/x?application_name=&sslmode=require", "пустое значение"},
+        LocationCase{"empty_value_at_the_end_is_refused", "postgresql://db/x?sslmode=", "пустое"},
+        LocationCase{"keyword_without_value_is_refused", "postgresql://db/x?sslmode", "значения"},
+        LocationCase{"empty_pair_is_refused", "postgresql://db/x?sslmode=require&&service=a",
+                     "пустой параметр"},
+        LocationCase{"colon_in_an_encoded_user_is_a_password", "postgresql://v9%3Asecret@db/x",
+                     "пароль"},
+        LocationCase{"colon_in_the_user_keyword_is_a_password",
+                     "postgresql://db/x?user=v9%3asecret", "пароль"},
+        LocationCase{"repeated_keyword_is_refused",
+                     "postgresql://db/x?sslmode=disable&sslmode=require", "дважды"},
+        LocationCase{"connect_limit_of_zero_is_refused", "postgresql://db/x?connect_timeout=0",
+                     "connect_timeout"},
+        LocationCase{"lock_and_statement_limits_are_taken",
+                     "postgresql://db/x?lock_timeout=9&statement_timeout=120", nullptr, "db", -1,
+                     "x", "", nullptr},
+        LocationCase{"lock_limit_of_zero_is_refused", "postgresql://db/x?lock_timeout=0",
+                     "lock_timeout"},
+        LocationCase{"sqlite_memory_name_is_refused", ":memory:", "особое имя SQLite"},
+        LocationCase{"sqlite_uri_is_refused", "file:a.sqlite?mode=memory", "особое имя SQLite"},
+        LocationCase{"empty_location_is_refused", "", "не задан"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ArchiveLocation, GivenBeatsEnvironmentBeatsTheDefaultFile) {

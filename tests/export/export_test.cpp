@@ -48,6 +48,31 @@ TEST(CsvText, WhatExcelNeedsToReadEveryCellBack) {
     }
 }
 
+// Excel reads a bare 00001E05 as 1E+05 and runs a cell that starts with a formula character;
+// a tab or a carriage return in front hides one.
+TEST(CsvText, IdentifiersStayAsTypedAndNoTextRunsAsAFormula) {
+    const struct {
+        const char* name;
+        ExportCell cell;
+        const char* field;
+    } cases[] = {
+        {"crane_number_like_a_power_of_ten", ExportCell::id("00001E05"), "=\"00001E05\""},
+        {"recorder_number_of_digits", ExportCell::id("02000007"), "=\"02000007\""},
+        {"reading_number", ExportCell::id("12"), "=\"12\""},
+        {"identifier_with_a_quote_is_kept_as_text", ExportCell::id("1\"2"), "\"1\"\"2\""},
+        {"formula_after_a_tab", ExportCell::text("\t=1+2"), "\"'\t=1+2\""},
+        {"formula_after_a_carriage_return", ExportCell::text("\r=1+2"), "\"'\r=1+2\""},
+        {"plus", ExportCell::text("+7 912"), "\"'+7 912\""},
+        {"at_sign", ExportCell::text("@SUM(A1)"), "\"'@SUM(A1)\""},
+    };
+    for (const auto& c : cases) {
+        ExportTable t;
+        t.header = {"x"};
+        t.rows = {{c.cell}};
+        EXPECT_EQ(csvText(t, ","), std::string("\xEF\xBB\xBFx\r\n") + c.field + "\r\n") << c.name;
+    }
+}
+
 TEST(RecordTables, BrokenRecordsKeepOnlyTheirNumberAndState) {
     DumpBuilder dump;
     dump.bytes(frameAt(0), {0x05, 0x03, 0x26, 0x09, 0x30, 0x14})
