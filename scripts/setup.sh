@@ -14,7 +14,7 @@ run=(
     zlib1g-dev
     fonts-liberation fonts-dejavu-core
 )
-test=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xvfb xauth postgresql)
+test=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xvfb xauth postgresql openssl)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev lintian desktop-file-utils appstream)
 windows=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest)
