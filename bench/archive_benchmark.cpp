@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <libpq-fe.h>
+
 #include "archive/archive.h"
 #include "files/read_file.h"
 #include "sample_dump.h"
@@ -72,6 +74,66 @@ double readAll(const std::vector<fs::path>& files) {
     }
     const double seconds = secondsSince(start);
     std::printf("read %zu files (%.0f MB): %.2f s\n", files.size(), bytes / 1e6, seconds);
+    return seconds;
+}
+
+// The server's own binary COPY of the rows an import stored, into a fresh archive of the same
+// schema and indexes on the same server: what the import is held against.
+std::optional<double> binaryCopyOf(const std::string& folder,
+                                   const archive::ArchiveLocation& fresh) {
+    {
+        auto made = archive::Archive::open(fresh, archive::Access::Write);
+        if (!made) {
+            std::fprintf(stderr, "%s\n", made.problem().message().c_str());
+            return std::nullopt;
+        }
+    }
+    const std::string from = "host=" + folder + " dbname=valta9 user=valta9";
+    const std::string to = "host=" + folder + " dbname=" + fresh.database + " user=valta9";
+    PGconn* source = PQconnectdb(from.c_str());
+    PGconn* target = PQconnectdb(to.c_str());
+    std::optional<double> seconds;
+    if (PQstatus(source) == CONNECTION_OK && PQstatus(target) == CONNECTION_OK) {
+        const char* tables[] = {"dumps", "readings", "overloads", "crane_summaries"};
+        std::vector<std::string> data;
+        for (const char* table : tables) {
+            PQclear(PQexec(source, ("COPY (SELECT * FROM " + std::string(table) +
+                                    ") TO STDOUT (FORMAT binary)")
+                                       .c_str()));
+            std::string rows;
+            char* buffer = nullptr;
+            for (int n; (n = PQgetCopyData(source, &buffer, 0)) > 0;) {
+                rows.append(buffer, static_cast<std::size_t>(n));
+                PQfreemem(buffer);
+            }
+            PQclear(PQgetResult(source));
+            data.push_back(std::move(rows));
+        }
+        const auto start = Clock::now();
+        PQclear(PQexec(target, "BEGIN"));
+        bool ok = true;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            PGresult* r = PQexec(
+                target, ("COPY " + std::string(tables[i]) + " FROM STDIN (FORMAT binary)").c_str());
+            PQclear(r);
+            ok = PQputCopyData(target, data[i].data(), static_cast<int>(data[i].size())) == 1 &&
+                 PQputCopyEnd(target, nullptr) == 1 && ok;
+            while (PGresult* done = PQgetResult(target)) {
+                ok = PQresultStatus(done) == PGRES_COMMAND_OK && ok;
+                PQclear(done);
+            }
+        }
+        PGresult* commit = PQexec(target, "COMMIT");
+        ok = PQresultStatus(commit) == PGRES_COMMAND_OK && ok;
+        PQclear(commit);
+        if (ok) {
+            seconds = secondsSince(start);
+        } else {
+            std::fprintf(stderr, "binary COPY failed: %s\n", PQerrorMessage(target));
+        }
+    }
+    PQfinish(source);
+    PQfinish(target);
     return seconds;
 }
 
@@ -142,6 +204,8 @@ public:
 
     bool started = false;
 
+    [[nodiscard]] std::string folder() const { return m_folder.string(); }
+
     [[nodiscard]] std::string url() const {
         std::string host;
         for (char c : m_folder.string()) {
@@ -189,8 +253,10 @@ int main(int argc, char** argv) {
         const double read = readAll(files);
         archive::ArchiveLocation sqlite;
         sqlite.file = folder / "archive.sqlite";
-        const auto lite = measure("SQLite", sqlite, files);
-        ok = lite && within("SQLite", *lite, read);
+        if (!args.contains(QStringLiteral("--postgres-only"))) {
+            const auto lite = measure("SQLite", sqlite, files);
+            ok = lite && within("SQLite", *lite, read);
+        }
         if (args.contains(QStringLiteral("--sqlite-only"))) {
             fs::remove_all(folder);
             return ok ? 0 : 1;
@@ -205,6 +271,19 @@ int main(int argc, char** argv) {
             const auto location = archive::parseArchiveLocation(server.url());
             const auto pg = measure("PostgreSQL", *location, files);
             ok = pg && within("PostgreSQL", *pg, read) && ok;
+            archive::ArchiveLocation fresh = *location;
+            fresh.database = "copy_reference";
+            const auto admin = "host=" + server.folder() + " dbname=valta9 user=valta9";
+            PGconn* c = PQconnectdb(admin.c_str());
+            PQclear(PQexec(c, "CREATE DATABASE copy_reference"));
+            PQfinish(c);
+            if (const auto copy = binaryCopyOf(server.folder(), fresh); copy && pg) {
+                const double ratio = pg->import / *copy;
+                std::printf("PostgreSQL: the server's binary COPY of the same rows %.2f s; import "
+                            "%.2f s = %.1f x the COPY (goal: at most 2): %s\n",
+                            *copy, pg->import, ratio, ratio <= 2.0 ? "within" : "OVER");
+                ok = ratio <= 2.0 && ok;
+            }
         }
     }
     std::error_code ignored;

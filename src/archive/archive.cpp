@@ -41,8 +41,6 @@ Archive::Archive(ArchiveLocation location, std::unique_ptr<Connection> connectio
       m_stamp(std::move(stamp)) {}
 
 Archive::~Archive() {
-    m_insertReading.reset();
-    m_insertDump.reset();
     m_run.reset();
     m_connection.reset();
 }

@@ -100,9 +100,6 @@ private:
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<SqlRun> m_run;
     Stamp m_stamp;
-    // Prepared once per connection and used for every row.
-    std::unique_ptr<QSqlQuery> m_insertReading;
-    std::unique_ptr<QSqlQuery> m_insertDump;
 };
 
 } // namespace valta9::archive

@@ -283,6 +283,16 @@ std::string sqliteUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
+// libpq's connection under Qt's driver; Qt names its type by the struct behind PGconn.
+PGconn* postgresHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
+                              qstrcmp(handle.typeName(), "PGconn*") != 0)) {
+        return nullptr;
+    }
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
 } // namespace
 
 void Canceller::cancel() {
@@ -425,10 +435,7 @@ Result<void> Connection::connect(bool immutable) {
             return problemOf(probe.lastError());
         }
     } else {
-        const QVariant handle = m_db.driver()->handle();
-        PGconn* conn = handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0
-                           ? *static_cast<PGconn* const*>(handle.constData())
-                           : nullptr;
+        PGconn* conn = postgresHandle(m_db);
         if (conn != nullptr) {
             const std::lock_guard lock(m_canceller->m_mutex);
             m_canceller->m_postgresCancel = PQgetCancel(conn);
@@ -437,7 +444,8 @@ Result<void> Connection::connect(bool immutable) {
     std::vector<std::string> setup;
     if (sqlite) {
         // A cache of 32 MB keeps the pages a big import touches again and again.
-        setup = {"PRAGMA cache_size=-32768", "PRAGMA foreign_keys=ON"};
+        // The staging tables of an import live in memory, not in a scratch file.
+        setup = {"PRAGMA cache_size=-32768", "PRAGMA foreign_keys=ON", "PRAGMA temp_store=MEMORY"};
         if (m_access == Access::Write) {
             // Readers go on while another program writes, and the file stays consistent
             // after a crash.
@@ -482,6 +490,98 @@ void Connection::installSqliteHandlers() {
 void Connection::statementStarts() {
     m_deadline.store(nowMilliseconds() +
                      static_cast<std::int64_t>(m_location.statementTimeoutSeconds) * 1000);
+}
+
+std::optional<Problem> Connection::copyIn(const std::string& statement,
+                                          const std::vector<std::uint8_t>& data) {
+    PGconn* conn = postgresHandle(m_db);
+    const auto failed = [&](PGresult* result) {
+        const char* state =
+            result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        std::string text =
+            validUtf8(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+        for (char& c : text) {
+            c = c == '\n' ? ' ' : c;
+        }
+        auto [kind, reason] = postgresReason(state != nullptr ? state : "", text);
+        if (PQstatus(conn) == CONNECTION_BAD) {
+            kind = ProblemKind::ConnectionLost;
+            reason = "соединение с сервером прервано";
+        }
+        if (m_canceller->cancelled()) {
+            return makeProblem(ProblemKind::Cancelled, m_subject, "работа с архивом прервана");
+        }
+        return makeProblem(kind, m_subject, reason,
+                           QString::fromStdString(text).simplified().toStdString());
+    };
+    if (conn == nullptr) {
+        return makeProblem(ProblemKind::ConnectionLost, m_subject, "соединение с архивом закрыто");
+    }
+    statementStarts();
+    PGresult* result = PQexec(conn, statement.c_str());
+    if (PQresultStatus(result) != PGRES_COPY_IN) {
+        Problem problem = failed(result);
+        PQclear(result);
+        return problem;
+    }
+    PQclear(result);
+    constexpr std::size_t kChunk = 1 << 20;
+    bool sent = true;
+    for (std::size_t at = 0; at < data.size() && sent; at += kChunk) {
+        const std::size_t n = std::min(kChunk, data.size() - at);
+        sent = PQputCopyData(conn, reinterpret_cast<const char*>(data.data() + at),
+                             static_cast<int>(n)) == 1;
+    }
+    if (PQputCopyEnd(conn, sent ? nullptr : "the program stopped sending") != 1) {
+        sent = false;
+    }
+    std::optional<Problem> problem;
+    while ((result = PQgetResult(conn)) != nullptr) {
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && !problem) {
+            problem = failed(result);
+        }
+        PQclear(result);
+    }
+    if (!sent && !problem) {
+        problem = failed(nullptr);
+    }
+    return problem;
+}
+
+std::optional<Problem> Connection::insertRows(const std::string& statement, std::size_t rows,
+                                              const RowBinder& bind) {
+    const QVariant driverHandle = m_db.driver()->handle();
+    if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0) {
+        return makeProblem(ProblemKind::ConnectionLost, m_subject, "соединение с архивом закрыто");
+    }
+    sqlite3* handle = *static_cast<sqlite3* const*>(driverHandle.constData());
+    const auto failed = [&](int code) {
+        const std::string text = validUtf8(sqlite3_errmsg(handle));
+        auto [kind, reason] = sqliteReason(code, text);
+        if (kind == ProblemKind::Cancelled) {
+            kind = m_canceller->cancelled() ? ProblemKind::Cancelled : ProblemKind::TimedOut;
+            reason = m_canceller->cancelled() ? "работа с архивом прервана"
+                                              : "запрос выполнялся дольше допустимого";
+        }
+        return makeProblem(kind, m_subject, reason, text);
+    };
+    statementStarts();
+    sqlite3_stmt* insert = nullptr;
+    if (const int code = sqlite3_prepare_v2(handle, statement.c_str(), -1, &insert, nullptr);
+        code != SQLITE_OK) {
+        return failed(code);
+    }
+    std::optional<Problem> problem;
+    for (std::size_t row = 0; row < rows && !problem; ++row) {
+        bind(insert, row);
+        if (const int code = sqlite3_step(insert); code != SQLITE_DONE) {
+            problem = failed(code);
+        }
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+    }
+    sqlite3_finalize(insert);
+    return problem;
 }
 
 std::string driverText(const QSqlError& error) {

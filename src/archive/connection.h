@@ -4,9 +4,11 @@
 #include <QSqlError>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "archive/archive_location.h"
 #include "result/result.h"
@@ -56,6 +58,15 @@ public:
     // Called before each statement: SQLite's statements are stopped by this program once they
     // take longer than the statement timeout, PostgreSQL's by the server.
     void statementStarts();
+    // PostgreSQL: runs "COPY ... FROM STDIN (FORMAT binary)" with the data, through libpq on the
+    // driver's own connection, inside the transaction under way.
+    [[nodiscard]] std::optional<Problem> copyIn(const std::string& statement,
+                                                const std::vector<std::uint8_t>& data);
+    // SQLite: runs one insert statement for each row of values, bound through SQLite itself on
+    // the driver's own connection: Qt's binding costs more than SQLite's work for many rows.
+    using RowBinder = std::function<void(void* statement, std::size_t row)>;
+    [[nodiscard]] std::optional<Problem> insertRows(const std::string& statement, std::size_t rows,
+                                                    const RowBinder& bind);
 
 private:
     Connection(ArchiveLocation location, Access access);

@@ -99,7 +99,13 @@ Result<void> migrateFromVersion1(SqlRun& run) {
                      "CREATE UNIQUE INDEX readings_image ON readings (image_sha256) WHERE "
                      "duplicate_of IS NULL",
                      craneSummariesTable(d),
+                     "ALTER TABLE overloads ADD COLUMN moment INTEGER NOT NULL DEFAULT 0",
+                     "UPDATE overloads SET moment = CASE WHEN moment1 > moment2 THEN moment1 "
+                     "ELSE moment2 END",
                  });
+    for (const std::string& index : fleetIndexes()) {
+        steps.push_back(index);
+    }
     if (!d.resetReadingIds.empty()) {
         steps.emplace_back(d.resetReadingIds);
     }

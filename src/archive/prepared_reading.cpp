@@ -29,8 +29,9 @@ PreparedReading refused(std::string fileName, std::string why,
 void derive(std::span<const std::uint8_t> file, std::optional<Date> day, StoredReading& r,
             std::vector<OverloadRecord>* overloads) {
     const ByteReader bytes(file.first(std::min(file.size(), layout::kFileReadLimit)));
-    r.sha256 = sha256Hex(file);
-    r.imageSha256 = imageSha256(file);
+    const auto hashes = sha256OfPrefixAndWhole(file, layout::kImageSize);
+    r.sha256 = hashes.whole;
+    r.imageSha256 = hashes.prefix;
     r.service = DecodeServiceBanks(bytes);
     r.operatorInfo = DecodeOperatorTail(bytes);
     r.asOf = asOfDate(bytes, day);

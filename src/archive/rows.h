@@ -18,9 +18,9 @@ using CraneKey = std::pair<std::string, std::string>; // crane and recorder numb
 [[nodiscard]] Result<std::vector<StoredReading>>
 selectReadings(SqlRun& run, std::string_view condition, const QVariantList& bound = {});
 
-// Works out the summary rows of these cranes again from their readings and overload records, in
-// the transaction under way.
-[[nodiscard]] Result<void> refreshSummaries(SqlRun& run, const std::set<CraneKey>& cranes);
+// Works out the summary rows again, from their readings and overload records, of the cranes
+// `cranes` gives ("SELECT crane_number, recorder_number FROM ..."), in the transaction under way.
+[[nodiscard]] Result<void> refreshSummaries(SqlRun& run, std::string_view cranes);
 
 // The summary row of every crane of the archive, worked out again.
 [[nodiscard]] Result<void> refreshAllSummaries(SqlRun& run);

@@ -48,7 +48,7 @@ std::string columnDefinitions(const Dialect& d, std::span<const Column<Record>> 
 }
 
 std::vector<std::string> freshSchema(const Dialect& d) {
-    return {
+    std::vector<std::string> statements{
         "CREATE TABLE dumps (\n"
         "    sha256 VARCHAR(64) PRIMARY KEY,\n"
         "    size BIGINT NOT NULL,\n"
@@ -73,6 +73,8 @@ std::vector<std::string> freshSchema(const Dialect& d) {
         "    load1_t DOUBLE PRECISION,\n"
         "    load2_t DOUBLE PRECISION,\n"
         "    occurred_on VARCHAR(10),\n"
+        // The larger moment of the two winches, which a fleet query asks for.
+        "    moment INTEGER NOT NULL,\n"
         // The reading that first brought the event; not a foreign key, whose check for every
         // row would cost an import more than the rows themselves.
         "    reading_id BIGINT NOT NULL,\n"
@@ -80,6 +82,10 @@ std::vector<std::string> freshSchema(const Dialect& d) {
         ")",
         craneSummariesTable(d),
     };
+    for (const std::string& index : fleetIndexes()) {
+        statements.push_back(index);
+    }
+    return statements;
 }
 
 } // namespace
@@ -112,6 +118,22 @@ std::string Dialect::typeOf(ColumnType type) const {
 
 const Dialect& dialectOf(ArchiveEngine engine) {
     return engine == ArchiveEngine::Postgres ? kPostgres : kSqlite;
+}
+
+std::vector<std::string> fleetIndexes() {
+    // A fleet query reads only what can match: overload records by their moment or their day
+    // (the crane's numbers in the index, so that the records themselves are not read), and the
+    // summary rows by each condition on them.
+    return {
+        "CREATE INDEX overloads_day ON overloads (occurred_on, moment, crane_number, "
+        "recorder_number)",
+        "CREATE INDEX summaries_used ON crane_summaries (used_percent)",
+        "CREATE INDEX summaries_used_1 ON crane_summaries (used_percent_1)",
+        "CREATE INDEX summaries_overload ON crane_summaries (max_overload)",
+        "CREATE INDEX summaries_life_end ON crane_summaries (service_life_end_year)",
+        "CREATE INDEX summaries_last_as_of ON crane_summaries (last_as_of)",
+        "CREATE INDEX summaries_projected_end ON crane_summaries (projected_end)",
+    };
 }
 
 std::string readingsTable(const Dialect& d, std::string_view name) {

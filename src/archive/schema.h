@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/sql_run.h"
 #include "readings/columns.h"
@@ -53,6 +54,9 @@ struct SchemaInfo {
 // Creates the tables of a new archive or brings an older one up to date, in one transaction
 // under a lock, so that two programs opening a new archive at once do not both create it.
 [[nodiscard]] Result<void> prepareSchema(SqlRun& run);
+
+// The indexes the fleet queries read through.
+[[nodiscard]] std::vector<std::string> fleetIndexes();
 
 // "CREATE TABLE <name> (...)" of a stored reading, from its columns.
 [[nodiscard]] std::string readingsTable(const Dialect& dialect, std::string_view name);

@@ -19,6 +19,7 @@
 #include "archive/rows.h"
 #include "archive/schema.h"
 #include "archive/sql_run.h"
+#include "archive/staging.h"
 #include "text/utf8.h"
 
 namespace valta9::archive {
@@ -27,10 +28,6 @@ namespace {
 
 // Dumps stored in one transaction by addFiles, and prepared ahead while it runs.
 constexpr std::size_t kBatch = 64;
-
-using Added = std::vector<std::pair<const PreparedReading*, std::int64_t>>;
-// The overload events of the readings just stored (with their ids) that the archive lacks.
-std::optional<Problem> storeOverloads(SqlRun& run, const Added& readings);
 
 // Prepared on every core; an exception (memory) refuses the one file rather than ending the
 // program from a worker thread.
@@ -85,22 +82,6 @@ Problem asWriteProblem(Problem problem) {
         problem.reason = "архив доступен этой учетной записи только для чтения";
     }
     return problem;
-}
-
-// An overload's key as the archive's query for known events words it.
-std::string eventText(const OverloadRecord& o) {
-    return o.date + " " + o.time + " " + std::to_string(o.moment1) + " " +
-           std::to_string(o.moment2);
-}
-
-QVariant textValue(const std::string& value) {
-    const std::string valid = validUtf8(value);
-    return QString::fromUtf8(valid.data(), static_cast<qsizetype>(valid.size()));
-}
-
-QVariant realValue(float value) {
-    return std::isfinite(value) ? QVariant(static_cast<double>(value))
-                                : QVariant(QMetaType::fromType<double>());
 }
 
 } // namespace
@@ -249,7 +230,13 @@ Result<AddSummary> Archive::addFiles(std::span<const std::filesystem::path> file
                 outcomes[i].refusal = prepared[i].refusal;
                 continue;
             }
-            const std::size_t half = helper && i < kBatch ? 0 : 1;
+            // By crane, so that the two connections seldom store readings of one crane at once
+            // and wait for each other's lock on it.
+            const std::size_t half =
+                helper ? std::hash<std::string>{}(prepared[i].record.service.craneNumber +
+                                                  prepared[i].record.service.recorderNumber) %
+                             2
+                       : 1;
             batches[half].push_back(&prepared[i]);
             batchOutcomes[half].push_back(&outcomes[i]);
         }
@@ -315,6 +302,53 @@ Result<AddSummary> Archive::addFiles(std::span<const std::filesystem::path> file
     return summary;
 }
 
+namespace {
+
+// The columns a stored reading's row is sent with: all but its id, which the database gives.
+std::vector<StagedColumn> readingRowColumns() {
+    std::vector<StagedColumn> columns;
+    for (const auto& c : readingColumns()) {
+        if (c.type != ColumnType::Id) {
+            columns.push_back({std::string(c.name), c.type, false});
+        }
+    }
+    return columns;
+}
+
+const std::vector<StagedColumn> kBatchColumns{{"position", ColumnType::Integer, false},
+                                              {"crane_number", ColumnType::Key, false},
+                                              {"recorder_number", ColumnType::Key, false},
+                                              {"image_sha256", ColumnType::Hash, false}};
+
+const std::vector<StagedColumn> kDumpColumns{{"sha256", ColumnType::Hash, false},
+                                             {"size", ColumnType::BigInteger, false},
+                                             {"compression", ColumnType::Key, false},
+                                             {"data", ColumnType::Text, true}};
+
+const std::vector<StagedColumn> kOverloadColumns{{"crane_number", ColumnType::Key, false},
+                                                 {"recorder_number", ColumnType::Key, false},
+                                                 {"date", ColumnType::Key, false},
+                                                 {"time", ColumnType::Key, false},
+                                                 {"moment1", ColumnType::Integer, false},
+                                                 {"moment2", ColumnType::Integer, false},
+                                                 {"load1_t", ColumnType::Real, false},
+                                                 {"load2_t", ColumnType::Real, false},
+                                                 {"occurred_on", ColumnType::Day, false},
+                                                 {"moment", ColumnType::Integer, false},
+                                                 {"reading_id", ColumnType::BigInteger, false}};
+
+Staged stagedOf(const Cell& cell) {
+    return std::visit([](const auto& v) -> Staged { return v; }, cell);
+}
+
+Staged realOrNull(float value) {
+    return std::isfinite(value) ? Staged(static_cast<double>(value)) : Staged();
+}
+
+using EventKey = std::tuple<std::string, std::string, std::string, std::string, int, int>;
+
+} // namespace
+
 std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
                                            std::vector<AddOutcome*>& outcomes) {
     if (batch.empty()) {
@@ -327,129 +361,148 @@ std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
     }
     Transaction transaction(run);
 
-    // The summary row of each crane is taken first, in the order of the cranes: whatever else
-    // the batch writes belongs to these cranes, so two programs storing readings of one crane
-    // take turns and never wait for each other in a circle, and each one's summary sees the
-    // other's readings.
-    std::set<CraneKey> cranes;
-    for (const PreparedReading* r : batch) {
-        cranes.emplace(r->record.service.craneNumber, r->record.service.recorderNumber);
-    }
-    QSqlQuery claim = run.query();
-    if (auto problem = run.prepare(
-            claim, "INSERT INTO crane_summaries (crane_number, recorder_number, readings, "
-                   "latest_id, state, counters_reset, max_overload, service_life_end_year) VALUES "
-                   "(?, ?, 0, 0, 'unknown', 0, 0, 0) ON CONFLICT (crane_number, recorder_number) "
-                   "DO NOTHING")) {
+    // What the batch is of, in a staging table of this connection: its cranes and images.
+    Staging staged("staged_batch", kBatchColumns);
+    if (auto problem = staged.open(run)) {
         return problem;
     }
-    QSqlQuery lock = run.query();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const StoredReading& r = batch[i]->record;
+        staged.add({static_cast<std::int64_t>(i), r.service.craneNumber, r.service.recorderNumber,
+                    r.imageSha256});
+    }
+    if (auto problem = staged.send(run)) {
+        return problem;
+    }
+
+    // The summary row of each crane is taken first, in the order of the cranes. Whatever else
+    // the batch writes belongs to these cranes, so from here on nothing else writes what this
+    // batch writes: two programs storing readings of one crane take turns, never wait for each
+    // other in a circle, and each one's summary sees the other's readings.
+    const std::string cranes = "SELECT DISTINCT crane_number, recorder_number FROM staged_batch";
+    if (auto problem = run.exec(
+            "INSERT INTO crane_summaries (crane_number, recorder_number, readings, latest_id, "
+            "state, counters_reset, max_overload, service_life_end_year) SELECT crane_number, "
+            "recorder_number, 0, 0, 'unknown', 0, 0, 0 FROM (" +
+            cranes +
+            ") c WHERE 1 = 1 ORDER BY crane_number, recorder_number ON CONFLICT "
+            "(crane_number, recorder_number) DO NOTHING")) {
+        return problem;
+    }
     if (!d.lockRow.empty()) {
-        if (auto problem = run.prepare(lock, "SELECT 1 FROM crane_summaries WHERE crane_number = "
-                                             "? AND recorder_number = ?" +
-                                                 std::string(d.lockRow))) {
+        if (auto problem = run.exec("SELECT s.crane_number FROM crane_summaries s WHERE "
+                                    "(s.crane_number, s.recorder_number) IN (" +
+                                    cranes + ") ORDER BY s.crane_number, s.recorder_number" +
+                                    std::string(d.lockRow))) {
             return problem;
-        }
-    }
-    for (const CraneKey& crane : cranes) {
-        claim.addBindValue(qs(crane.first));
-        claim.addBindValue(qs(crane.second));
-        if (auto problem = run.exec(claim)) {
-            return problem;
-        }
-        if (!d.lockRow.empty()) {
-            lock.addBindValue(qs(crane.first));
-            lock.addBindValue(qs(crane.second));
-            if (auto problem = run.exec(lock)) {
-                return problem;
-            }
-            lock.finish();
         }
     }
 
-    if (!m_insertReading) {
-        auto insert = std::make_unique<QSqlQuery>(m_connection->db());
-        if (auto problem = run.prepare(
-                *insert, "INSERT INTO readings (" + columnList(readingColumns(), {}, false) +
-                             ") VALUES (" +
-                             [] {
-                                 std::string marks;
-                                 for (const auto& c : readingColumns()) {
-                                     if (c.type != ColumnType::Id) {
-                                         marks += marks.empty() ? "?" : ", ?";
-                                     }
-                                 }
-                                 return marks;
-                             }() +
-                             ") ON CONFLICT (image_sha256) WHERE duplicate_of IS NULL DO "
-                             "NOTHING RETURNING id")) {
-            return problem;
+    // The images the archive has already: one image is one reading.
+    const auto idsOfImages = [&]() -> Result<std::map<std::string, std::int64_t>> {
+        QSqlQuery ids = run.query();
+        if (auto problem = run.exec(ids, "SELECT r.image_sha256, r.id FROM readings r WHERE "
+                                         "r.duplicate_of IS NULL AND r.image_sha256 IN (SELECT "
+                                         "image_sha256 FROM staged_batch)")) {
+            return *problem;
         }
-        m_insertReading = std::move(insert);
-    }
-    if (!m_insertDump) {
-        auto insert = std::make_unique<QSqlQuery>(m_connection->db());
-        if (auto problem = run.prepare(*insert, "INSERT INTO dumps (sha256, size, compression, "
-                                                "data) VALUES (?, ?, ?, ?) ON CONFLICT (sha256) "
-                                                "DO NOTHING")) {
-            return problem;
+        std::map<std::string, std::int64_t> found;
+        while (ids.next()) {
+            found[ids.value(0).toString().toStdString()] = ids.value(1).toLongLong();
         }
-        m_insertDump = std::move(insert);
+        return found;
+    };
+    auto known = idsOfImages();
+    if (!known) {
+        return known.problem();
     }
-    QSqlQuery existing = run.query();
-    if (auto problem = run.prepare(existing, "SELECT id FROM readings WHERE image_sha256 = ? AND "
-                                             "duplicate_of IS NULL")) {
-        return problem;
-    }
-
-    // Readings go in the order given, so that their ids do too.
-    std::vector<AddOutcome> staged(batch.size());
-    Added added;
+    std::vector<AddOutcome> stagedOutcomes(batch.size());
+    std::set<std::string> fresh;
+    Staging readings("readings", readingRowColumns());
+    Staging dumps("dumps", kDumpColumns);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         const PreparedReading& r = *batch[i];
-        staged[i].fileName = outcomes[i]->fileName;
-        QSqlQuery& insert = *m_insertReading;
-        for (const auto& c : readingColumns()) {
-            if (c.type != ColumnType::Id) {
-                insert.addBindValue(variantOf(c.get(r.record, c.index), c.type));
-            }
-        }
-        if (auto problem = run.exec(insert)) {
-            return problem;
-        }
-        if (insert.next()) {
-            staged[i].status = AddStatus::Added;
-            staged[i].id = insert.value(0).toLongLong();
-            insert.finish();
-            QSqlQuery& dump = *m_insertDump;
-            dump.addBindValue(qs(r.record.sha256));
-            dump.addBindValue(QVariant::fromValue<qlonglong>(static_cast<qlonglong>(r.size)));
-            dump.addBindValue(QLatin1String(kPacking));
-            dump.addBindValue(QByteArray(reinterpret_cast<const char*>(r.packed.data()),
-                                         static_cast<qsizetype>(r.packed.size())));
-            if (auto problem = run.exec(dump)) {
-                return problem;
-            }
-            dump.finish();
-            added.emplace_back(&r, staged[i].id);
+        stagedOutcomes[i].fileName = outcomes[i]->fileName;
+        const std::string& image = r.record.imageSha256;
+        // A file given twice in one batch is added once, the second time already there.
+        if (known->count(image) != 0 || !fresh.insert(image).second) {
+            stagedOutcomes[i].status = AddStatus::Already;
             continue;
         }
-        insert.finish();
-        // The image is there already, under this or another file name.
-        existing.addBindValue(qs(r.record.imageSha256));
-        if (auto problem = run.exec(existing)) {
-            return problem;
+        stagedOutcomes[i].status = AddStatus::Added;
+        // Readings go in the order given, so that their ids follow it.
+        std::vector<Staged> row;
+        for (const auto& c : readingColumns()) {
+            if (c.type != ColumnType::Id) {
+                row.push_back(stagedOf(c.get(r.record, c.index)));
+            }
         }
-        if (!existing.next()) {
-            return run.failure(existing);
+        readings.add(std::move(row));
+        dumps.add({r.record.sha256, static_cast<std::int64_t>(r.size), std::string(kPacking),
+                   std::span<const std::uint8_t>(r.packed)});
+    }
+    if (auto problem = readings.send(run)) {
+        return problem;
+    }
+    if (!fresh.empty()) {
+        known = idsOfImages();
+        if (!known) {
+            return known.problem();
         }
-        staged[i].status = AddStatus::Already;
-        staged[i].id = existing.value(0).toLongLong();
-        existing.finish();
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const auto found = known->find(batch[i]->record.imageSha256);
+        if (found == known->end()) {
+            return makeProblem(ProblemKind::Failed, m_connection->subject(),
+                               "чтение не найдено сразу после записи");
+        }
+        stagedOutcomes[i].id = found->second;
     }
 
-    if (!added.empty()) {
-        if (auto problem = storeOverloads(run, added)) {
+    if (!fresh.empty()) {
+        // The file of each new reading; a file is one image's, so none of them is there yet.
+        if (auto problem = dumps.send(run)) {
+            return problem;
+        }
+        // The overload records the cranes have not had yet, each once with the reading that
+        // first brought it.
+        QSqlQuery events = run.query();
+        if (auto problem = run.exec(events, "SELECT crane_number, recorder_number, date, time, "
+                                            "moment1, moment2 FROM overloads WHERE "
+                                            "(crane_number, recorder_number) IN (" +
+                                                cranes + ")")) {
+            return problem;
+        }
+        std::set<EventKey> had;
+        while (events.next()) {
+            had.emplace(
+                events.value(0).toString().toStdString(), events.value(1).toString().toStdString(),
+                events.value(2).toString().toStdString(), events.value(3).toString().toStdString(),
+                events.value(4).toInt(), events.value(5).toInt());
+        }
+        events.finish();
+        std::map<EventKey, std::pair<const OverloadRecord*, std::int64_t>> firstSeen;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (stagedOutcomes[i].status != AddStatus::Added) {
+                continue;
+            }
+            const ServiceValues& s = batch[i]->record.service;
+            for (const OverloadRecord& o : batch[i]->overloads) {
+                EventKey key{s.craneNumber, s.recorderNumber, o.date, o.time, o.moment1, o.moment2};
+                if (had.count(key) == 0) {
+                    firstSeen.emplace(std::move(key), std::pair{&o, stagedOutcomes[i].id});
+                }
+            }
+        }
+        Staging overloads("overloads", kOverloadColumns);
+        for (const auto& [key, event] : firstSeen) {
+            const auto& [o, id] = event;
+            overloads.add({std::get<0>(key), std::get<1>(key), o->date, o->time,
+                           std::int64_t{o->moment1}, std::int64_t{o->moment2}, realOrNull(o->load1),
+                           realOrNull(o->load2), stagedOf(dateCell(parseRecorderDate(o->date))),
+                           std::int64_t{std::max(o->moment1, o->moment2)}, id});
+        }
+        if (auto problem = overloads.send(run)) {
             return problem;
         }
         if (auto status = refreshSummaries(run, cranes); !status) {
@@ -460,79 +513,9 @@ std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
         return problem;
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        *outcomes[i] = staged[i];
+        *outcomes[i] = stagedOutcomes[i];
     }
     return std::nullopt;
 }
-
-namespace {
-
-std::optional<Problem> storeOverloads(SqlRun& run, const Added& readings) {
-    using Key = std::tuple<std::string, std::string, std::string, std::string, int, int>;
-    // Most records of a reading are in the crane's earlier readings too, as the ring keeps the
-    // last hundred: only those the archive lacks are sent.
-    std::set<CraneKey> cranes;
-    for (const auto& [reading, id] : readings) {
-        cranes.emplace(reading->record.service.craneNumber, reading->record.service.recorderNumber);
-    }
-    std::set<std::string> known;
-    QSqlQuery existing = run.query();
-    // One text a record, as eventText() writes it: the keys of a crane's events are many.
-    if (auto problem = run.prepare(existing, "SELECT date || ' ' || time || ' ' || CAST(moment1 "
-                                             "AS VARCHAR(4)) || ' ' || CAST(moment2 AS "
-                                             "VARCHAR(4)) FROM overloads WHERE crane_number = ? "
-                                             "AND recorder_number = ?")) {
-        return problem;
-    }
-    for (const auto& [crane, recorder] : cranes) {
-        existing.addBindValue(qs(crane));
-        existing.addBindValue(qs(recorder));
-        if (auto problem = run.exec(existing)) {
-            return problem;
-        }
-        while (existing.next()) {
-            known.insert(crane + "|" + recorder + "|" + existing.value(0).toString().toStdString());
-        }
-        existing.finish();
-    }
-    // In the order of their keys, so that two programs lock them in the same order.
-    std::map<Key, std::pair<const OverloadRecord*, std::int64_t>> fresh;
-    for (const auto& [reading, id] : readings) {
-        const ServiceValues& s = reading->record.service;
-        for (const OverloadRecord& o : reading->overloads) {
-            if (known.count(s.craneNumber + "|" + s.recorderNumber + "|" + eventText(o)) == 0) {
-                fresh.emplace(
-                    Key{s.craneNumber, s.recorderNumber, o.date, o.time, o.moment1, o.moment2},
-                    std::pair{&o, id});
-            }
-        }
-    }
-    QSqlQuery insert = run.query();
-    if (auto problem = run.prepare(insert, "INSERT INTO overloads (crane_number, "
-                                           "recorder_number, date, time, moment1, moment2, "
-                                           "load1_t, load2_t, occurred_on, reading_id) VALUES (?, "
-                                           "?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")) {
-        return problem;
-    }
-    for (const auto& [key, event] : fresh) {
-        const auto& [o, id] = event;
-        insert.addBindValue(textValue(std::get<0>(key)));
-        insert.addBindValue(textValue(std::get<1>(key)));
-        insert.addBindValue(textValue(o->date));
-        insert.addBindValue(textValue(o->time));
-        insert.addBindValue(o->moment1);
-        insert.addBindValue(o->moment2);
-        insert.addBindValue(realValue(o->load1));
-        insert.addBindValue(realValue(o->load2));
-        insert.addBindValue(variantOf(dateCell(parseRecorderDate(o->date)), ColumnType::Day));
-        insert.addBindValue(QVariant::fromValue<qlonglong>(id));
-        if (auto problem = run.exec(insert)) {
-            return problem;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 } // namespace valta9::archive

@@ -388,42 +388,63 @@ using ServerGone = ArchiveFixture;
 TEST_P(ServerGone, MidImportIsToldOnceInRussian) {
     std::vector<std::string> args{"archive", "add"};
     for (int k = 0; k < 400; ++k) {
-        args.push_back(
-            writeFile(
-                "g" + std::to_string(k) + ".drn",
-                sample::generateCraneReading(static_cast<std::uint32_t>(k % 50), k / 50).bytes)
-                .string());
+        // File 300 is the only reading of crane 999, which another session holds below: the
+        // import stops there until the server goes away.
+        const auto crane = static_cast<std::uint32_t>(k == 300 ? 999 : k % 50);
+        args.push_back(writeFile("g" + std::to_string(k) + ".drn",
+                                 sample::generateCraneReading(crane, k / 50).bytes)
+                           .string());
     }
-    args.insert(args.end(), {"--archive", locationText()});
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(env);
-    QStringList list;
-    for (const auto& a : args) {
-        list << QString::fromStdString(a);
+    args.insert(args.end(), {"--archive", locationText("valta9", "lock_timeout=120")});
+    {
+        auto archive = openArchive(); // the archive made before the session below holds a row
+        ASSERT_TRUE(archive);
     }
-    process.start(QStringLiteral(VALTA9_CLI_PATH), list);
-    QByteArray err;
-    while (!err.contains("[1/") && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(1000);
+    const QString holder = QStringLiteral("holder");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), holder);
+        db.setHostName(QString::fromStdString(postgresFolder()));
+        db.setUserName(QStringLiteral("valta9"));
+        db.setDatabaseName(QString::fromStdString(database()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO crane_summaries (crane_number, recorder_number, readings, latest_id, "
+            "state, counters_reset, max_overload, service_life_end_year) VALUES ('00010999', "
+            "'02000999', 0, 0, 'unknown', 0, 0, 0)")));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(env);
+        QStringList list;
+        for (const auto& a : args) {
+            list << QString::fromStdString(a);
+        }
+        process.start(QStringLiteral(VALTA9_CLI_PATH), list);
+        QByteArray err;
+        while (!err.contains("[128/") && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(1000);
+            err += process.readAllStandardError();
+        }
+        rawQuery(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        ASSERT_TRUE(process.waitForFinished(60000));
         err += process.readAllStandardError();
+        const std::string text = err.toStdString();
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_EQ(text.find("QSqlQuery"), std::string::npos) << text;
+        EXPECT_EQ(text.find("отклонен"), std::string::npos) << "not once a file: " << text;
+        std::size_t told = 0;
+        for (auto at = text.find("Не обработано файлов"); at != std::string::npos;
+             at = text.find("Не обработано файлов", at + 1)) {
+            ++told;
+        }
+        EXPECT_EQ(told, 1u) << text;
+        EXPECT_NE(text.find("соединение с сервером прервано"), std::string::npos) << text;
     }
-    rawQuery(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
-                            "datname = current_database() AND pid <> pg_backend_pid()"));
-    ASSERT_TRUE(process.waitForFinished(60000));
-    err += process.readAllStandardError();
-    const std::string text = err.toStdString();
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_EQ(text.find("QSqlQuery"), std::string::npos) << text;
-    EXPECT_EQ(text.find("отклонен"), std::string::npos) << "not once a file: " << text;
-    std::size_t told = 0;
-    for (auto at = text.find("Не обработано файлов"); at != std::string::npos;
-         at = text.find("Не обработано файлов", at + 1)) {
-        ++told;
-    }
-    EXPECT_EQ(told, 1u) << text;
-    EXPECT_NE(text.find("соединение с сервером прервано"), std::string::npos) << text;
+    QSqlDatabase::removeDatabase(holder);
 }
 
 // An archive of the program's earlier version: every reading kept, derived again from its dump.
