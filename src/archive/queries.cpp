@@ -27,15 +27,16 @@ Result<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* filter) {
     std::string sql = "SELECT " + columnList(craneColumns(), "s") +
                       " FROM crane_summaries s WHERE s.readings > 0";
     QVariantList bound;
-    if (filter && filter->asksForOverloads()) {
-        // The same records as the crane list's largest overload: a record without a real date
-        // counts unless a range is asked for, and never falls in one.
-        sql += " AND EXISTS (SELECT 1 FROM overloads o WHERE o.crane_number = s.crane_number AND "
-               "o.recorder_number = s.recorder_number";
-        if (filter->overloadMin) {
-            sql += " AND (o.moment1 >= ? OR o.moment2 >= ?)";
-            bound << *filter->overloadMin << *filter->overloadMin;
-        }
+    if (filter && filter->asksForOverloads() && !filter->from && !filter->to) {
+        // The largest record of each crane is in its summary: the same records the crane list
+        // tells, a record without a real date among them.
+        sql += " AND s.max_overload >= ?";
+        bound << *filter->overloadMin;
+    } else if (filter && filter->asksForOverloads()) {
+        // A record without a real date never falls in a range; the records are read through
+        // their index by day.
+        sql += " AND (s.crane_number, s.recorder_number) IN (SELECT o.crane_number, "
+               "o.recorder_number FROM overloads o WHERE o.occurred_on IS NOT NULL";
         if (filter->from) {
             sql += " AND o.occurred_on >= ?";
             bound << variantOf(dateCell(filter->from), ColumnType::Day);
@@ -43,6 +44,10 @@ Result<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* filter) {
         if (filter->to) {
             sql += " AND o.occurred_on <= ?";
             bound << variantOf(dateCell(filter->to), ColumnType::Day);
+        }
+        if (filter->overloadMin) {
+            sql += " AND o.moment >= ?";
+            bound << *filter->overloadMin;
         }
         sql += ")";
     }
