@@ -11,7 +11,7 @@ std::optional<Date> asOfDate(const FrameRing& frames) {
         if (!it->checksumOk) {
             continue;
         }
-        if (const auto date = parseRecorderDate(it->date)) {
+        if (const auto date = parseRecorderDate(it->date())) {
             return date;
         }
     }
@@ -19,15 +19,8 @@ std::optional<Date> asOfDate(const FrameRing& frames) {
 }
 
 std::optional<Date> asOfDate(const ByteReader& image) {
-    // The newest frame is the last one with the last-record mark, or slot 0 without any, as
-    // OrderRing has it; from there back through the ring.
-    std::size_t newest = 0;
-    for (std::size_t slot = 0; slot < layout::kFrames; ++slot) {
-        const std::size_t at = layout::kFrameRing + layout::kFrameSize * slot;
-        if (image.u8(at + layout::kFrameSize - 1) == layout::kLastRecordMark) {
-            newest = slot;
-        }
-    }
+    // From the newest frame back through the ring.
+    const std::size_t newest = newestFrameSlot(image);
     for (std::size_t back = 0; back < layout::kFrames; ++back) {
         const std::size_t slot = (newest + layout::kFrames - back) % layout::kFrames;
         const std::size_t at = layout::kFrameRing + layout::kFrameSize * slot;

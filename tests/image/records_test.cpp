@@ -25,8 +25,8 @@ TEST(FrameRing, DecodesEveryFieldOfASlot) {
     const LoadedImage image = dump.open();
     const FrameRecord& f = image.frames[5];
     EXPECT_EQ(f.number, 5);
-    EXPECT_EQ(f.date, "01.12.05");
-    EXPECT_EQ(f.time, "14:30:09");
+    EXPECT_EQ(f.date(), "01.12.05");
+    EXPECT_EQ(f.time(), "14:30:09");
     EXPECT_FLOAT_EQ(f.loadMass1, 1.5f);
     EXPECT_FLOAT_EQ(f.tareMass1, -0.25f);
     EXPECT_FLOAT_EQ(f.loadMass2, 0.003f);
@@ -44,7 +44,7 @@ TEST(FrameRing, ErasedSlotDecodesLikeAnyOtherAndIsBroken) {
     const LoadedImage image = DumpBuilder(0xFF).open();
     const FrameRecord& f = image.frames[0];
     EXPECT_FALSE(f.checksumOk);
-    EXPECT_EQ(f.date, "FF.FF.FF");
+    EXPECT_EQ(f.date(), "FF.FF.FF");
     EXPECT_EQ(f.mark, 255);
     EXPECT_FLOAT_EQ(f.loadMass1, -0.001f);
 }
