@@ -27,7 +27,17 @@ struct ReportOptions {
 CLI::App* addReportCommand(CLI::App& app, ReportOptions& options);
 
 // Writes the report as the window would print it, without a display. Returns the exit code.
+// The drawing lives in the reports module, loaded only here, so that no other command loads
+// the GUI libraries it needs.
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
               const LocaleEnvironment& locale);
+
+// The reports module's entries, by name and type: the version it was built as, which must be
+// the tool's, and the command itself, as runReport.
+inline constexpr const char* kReportsVersionEntry = "valta9_reports_version";
+inline constexpr const char* kRunReportEntry = "valta9_run_report";
+using ReportsVersionEntry = const char* (*)();
+using RunReportEntry = int (*)(const ReportOptions&, std::ostream&, std::ostream&,
+                               const LocaleEnvironment&);
 
 } // namespace valta9
