@@ -1,56 +1,11 @@
 #include "cli/report_command.h"
 
 #include <CLI/CLI.hpp>
-#include <QLibrary>
-#include <QString>
-#include <filesystem>
-#include <string_view>
-#include <system_error>
-#include <vector>
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 #include "cli/run_cli.h"
-#include "files/path_text.h"
-#include "version.h"
+#include "cli/tool_module.h"
 
 namespace valta9 {
-
-namespace {
-
-// The folder of the running program; empty when the system does not tell.
-std::filesystem::path programFolder() {
-#ifdef _WIN32
-    std::wstring name(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0 || length >= name.size()) {
-        return {};
-    }
-    name.resize(length);
-    return std::filesystem::path(name).parent_path();
-#else
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : self.parent_path();
-#endif
-}
-
-// Where the reports module may be: beside the program, as in the build folder and a Windows
-// installation, then where an installation keeps private libraries, relative to the program.
-std::vector<std::filesystem::path> moduleCandidates() {
-    const std::filesystem::path folder = programFolder();
-    if (folder.empty()) {
-        return {};
-    }
-    return {folder / VALTA9_REPORTS_MODULE,
-            (folder / VALTA9_REPORTS_MODULE_DIR / VALTA9_REPORTS_MODULE).lexically_normal()};
-}
-
-} // namespace
 
 CLI::App* addReportCommand(CLI::App& app, ReportOptions& o) {
     auto* command = app.add_subcommand(
@@ -84,29 +39,14 @@ CLI::App* addReportCommand(CLI::App& app, ReportOptions& o) {
 
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
               const LocaleEnvironment& locale) {
-    std::string why = "нет модуля отчетов " VALTA9_REPORTS_MODULE;
-    for (const std::filesystem::path& candidate : moduleCandidates()) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(candidate, error)) {
-            continue;
-        }
-        // Loaded for the rest of the run: Qt's objects made inside it live until the exit.
-        QLibrary module(QString::fromStdU16String(candidate.u16string()));
-        if (!module.load()) {
-            why = module.errorString().toStdString();
-            continue;
-        }
-        const auto version =
-            reinterpret_cast<ReportsVersionEntry>(module.resolve(kReportsVersionEntry));
-        const auto run = reinterpret_cast<RunReportEntry>(module.resolve(kRunReportEntry));
-        if (version == nullptr || run == nullptr || std::string_view(version()) != kVersion) {
-            why = pathText(candidate) + " не модуль отчетов версии " + kVersion;
-            continue;
-        }
-        return run(options, out, err, locale);
+    std::string why;
+    const auto run =
+        reinterpret_cast<RunReportEntry>(moduleEntry("valta9-reports", kRunReportEntry, why));
+    if (run == nullptr) {
+        err << "valta9-cli: отчеты недоступны: " << why << '\n';
+        return kExitFailure;
     }
-    err << "valta9-cli: отчеты недоступны: " << why << '\n';
-    return kExitFailure;
+    return run(options, out, err, locale);
 }
 
 } // namespace valta9

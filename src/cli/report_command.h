@@ -32,11 +32,8 @@ CLI::App* addReportCommand(CLI::App& app, ReportOptions& options);
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
               const LocaleEnvironment& locale);
 
-// The reports module's entries, by name and type: the version it was built as, which must be
-// the tool's, and the command itself, as runReport.
-inline constexpr const char* kReportsVersionEntry = "valta9_reports_version";
+// The reports module's entry, by name and type: the command itself, as runReport.
 inline constexpr const char* kRunReportEntry = "valta9_run_report";
-using ReportsVersionEntry = const char* (*)();
 using RunReportEntry = int (*)(const ReportOptions&, std::ostream&, std::ostream&,
                                const LocaleEnvironment&);
 

@@ -9,6 +9,7 @@
 
 #include "cli/qt_application.h"
 #include "cli/run_cli.h"
+#include "cli/tool_module.h"
 #include "image/layout.h"
 #include "model/loaded_image.h"
 #include "presentation/design_view.h"
@@ -159,7 +160,7 @@ int runHere(const ReportOptions& o, std::ostream& err, const LocaleEnvironment& 
 } // namespace valta9
 
 // The module's entries, looked up by name by the tool; their types are those the tool calls.
-extern "C" Q_DECL_EXPORT const char* valta9_reports_version() {
+extern "C" Q_DECL_EXPORT const char* valta9_module_version() {
     return valta9::kVersion;
 }
 
@@ -169,5 +170,5 @@ extern "C" Q_DECL_EXPORT int valta9_run_report(const valta9::ReportOptions& opti
     return valta9::runHere(options, err, locale);
 }
 
-static_assert(std::is_same_v<decltype(&valta9_reports_version), valta9::ReportsVersionEntry>);
+static_assert(std::is_same_v<decltype(&valta9_module_version), valta9::ModuleVersionEntry>);
 static_assert(std::is_same_v<decltype(&valta9_run_report), valta9::RunReportEntry>);

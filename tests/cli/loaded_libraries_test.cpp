@@ -1,6 +1,7 @@
 // What the real valta9-cli loads for each command, as the dynamic loader tells it: the commands
 // that print no report must start without the GUI libraries, whose loading used to be most of
-// their time, and still do their work; "report" must find its module and draw.
+// their time, and still do their work; "show", "views" and "select" without Qt at all, where
+// the user's locale is one Qt knew when the tool was built; "report" must find its module.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -28,13 +29,14 @@ struct LoadRun {
 
 // Runs the tool with LD_DEBUG=files in `dir`, with the user's data folder there too, so that no
 // archive of the machine's user takes part.
-LoadRun runTool(const QString& dir, const QStringList& args) {
+LoadRun runTool(const QString& dir, const QStringList& args, const char* locale) {
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     env.insert(QStringLiteral("HOME"), dir);
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir + QStringLiteral("/data"));
     env.remove(QStringLiteral("VALTA9_ARCHIVE"));
+    env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
     tool.setProcessEnvironment(env);
     tool.setWorkingDirectory(dir);
     tool.start(QStringLiteral(VALTA9_CLI_PATH), args);
@@ -60,8 +62,10 @@ struct Row {
     QStringList args;
     int exitCode;
     bool gui;            // the GUI libraries are loaded
+    bool qt;             // Qt's core library is loaded
     const char* library; // one further library that must be loaded, or null
     const char* written; // a file the command must write, or null
+    const char* locale = "ru_RU.UTF-8";
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -81,7 +85,7 @@ protected:
 
 TEST_P(LoadedLibraries, OnlyWhatTheCommandUses) {
     const Row& row = GetParam();
-    const LoadRun run = runTool(s_dir.path(), row.args);
+    const LoadRun run = runTool(s_dir.path(), row.args, row.locale);
     ASSERT_FALSE(run.loaded.isEmpty()) << "the loader told nothing: " << run.err.toStdString();
     EXPECT_EQ(run.exitCode, row.exitCode) << run.err.right(2000).toStdString();
     const QStringList gui = run.loaded.filter(kGuiLibrary);
@@ -90,6 +94,7 @@ TEST_P(LoadedLibraries, OnlyWhatTheCommandUses) {
     } else {
         EXPECT_TRUE(gui.isEmpty()) << gui.join(QLatin1Char('\n')).toStdString();
     }
+    EXPECT_EQ(!run.loaded.filter(QStringLiteral("libQt6Core")).isEmpty(), row.qt);
     if (row.library != nullptr) {
         EXPECT_FALSE(run.loaded.filter(QString::fromUtf8(row.library)).isEmpty())
             << run.loaded.join(QLatin1Char('\n')).toStdString();
@@ -102,38 +107,51 @@ TEST_P(LoadedLibraries, OnlyWhatTheCommandUses) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, LoadedLibraries,
     ::testing::Values(
-        Row{"show", {"show", "sample.drn"}, 0, false, nullptr, nullptr},
-        Row{"show_json", {"show", "sample.drn", "--json"}, 0, false, nullptr, nullptr},
-        Row{"views", {"views", "sample.drn"}, 0, false, nullptr, nullptr},
-        Row{"select", {"select", "sample.drn", "--faults"}, 0, false, nullptr, nullptr},
-        Row{"assess", {"assess", "sample.drn"}, 0, false, nullptr, nullptr},
+        Row{"show", {"show", "sample.drn"}, 0, false, false, nullptr, nullptr},
+        Row{"show_json", {"show", "sample.drn", "--json"}, 0, false, false, nullptr, nullptr},
+        Row{"views", {"views", "sample.drn"}, 0, false, false, nullptr, nullptr},
+        Row{"select", {"select", "sample.drn", "--faults"}, 0, false, false, nullptr, nullptr},
+        Row{"show_in_a_locale_qt_must_read",
+            {"show", "sample.drn"},
+            0,
+            false,
+            true,
+            "valta9-commands",
+            nullptr,
+            "xx_YY.UTF-8"},
+        Row{"assess", {"assess", "sample.drn"}, 0, false, true, nullptr, nullptr},
         Row{"export_xlsx",
             {"export", "frames", "sample.drn", "-o", "frames.xlsx"},
             0,
             false,
+            true,
             "libxlsxwriter",
             "frames.xlsx"},
         Row{"archive_add_loads_the_sql_driver",
             {"archive", "add", "sample.drn", "--archive", "archive.sqlite"},
             0,
             false,
+            true,
             "libqsqlite",
             "archive.sqlite"},
         Row{"archive_cranes",
             {"archive", "cranes", "--archive", "archive.sqlite"},
             0,
             false,
+            true,
             "libqsqlite",
             nullptr},
         Row{"read_without_a_device",
             {"read", "--port", "/nonexistent/tty", "-o", "read.drn"},
             1,
             false,
+            true,
             "libQt6SerialPort",
             nullptr},
         Row{"report_loads_its_module",
             {"report", "card", "sample.drn", "-o", "card.pdf"},
             0,
+            true,
             true,
             "valta9-reports",
             "card.pdf"}),
