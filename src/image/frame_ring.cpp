@@ -99,15 +99,19 @@ std::size_t newestFrameSlot(const ByteReader& image) {
 
 FrameRing DecodeFrameRing(const ByteReader& image) {
     FrameRing ring;
-    ring.reserve(layout::kFrames);
+    DecodeFrameRing(image, ring);
+    return ring;
+}
+
+void DecodeFrameRing(const ByteReader& image, FrameRing& ring) {
+    ring.resize(layout::kFrames);
     const std::size_t oldest = (newestFrameSlot(image) + 1) % layout::kFrames;
     for (std::size_t position = 0; position < layout::kFrames; ++position) {
         const std::size_t slot = (oldest + position) % layout::kFrames;
-        FrameRecord& f = ring.emplace_back();
+        FrameRecord& f = ring[position];
         decodeFrame(image, layout::kFrameRing + layout::kFrameSize * slot, f);
         f.number = static_cast<int>(position);
     }
-    return ring;
 }
 
 } // namespace valta9

@@ -37,7 +37,7 @@ OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t file
     decoded.service = DecodeServiceBanks(bytes);
     decoded.overloads = DecodeOverloadLog(bytes);
     decoded.totals = DecodeLiftedMassTotals(bytes);
-    decoded.frames = DecodeFrameRing(bytes);
+    DecodeFrameRing(bytes, decoded.frames);
     decoded.settings = DecodeSettingsRecord(bytes);
     if (!decoded.settings.checksumOk) {
         report.messages.emplace_back(kSettingsChecksumMessage);
