@@ -17,13 +17,10 @@ struct CoreRun {
     std::string point;
 };
 
-// The command when the arguments name one of the three and parse, and the separator is known;
-// otherwise nothing.
+// The command when the arguments parse as one of the three, and the separator is known;
+// otherwise nothing. Any other command is a mistake to a parser that knows only the three.
 std::unique_ptr<CoreRun> coreRun(const std::vector<std::string>& args,
                                  const LocaleEnvironment& locale) {
-    if (args.empty() || (args[0] != "show" && args[0] != "views" && args[0] != "select")) {
-        return nullptr;
-    }
     auto run = std::make_unique<CoreRun>();
     run->app = makeToolApp();
     addCoreCommands(*run->app, run->commands);
