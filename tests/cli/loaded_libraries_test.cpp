@@ -4,6 +4,7 @@
 // the user's locale is one Qt knew when the tool was built; "report" must find its module.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -101,6 +102,38 @@ TEST_P(LoadedLibraries, OnlyWhatTheCommandUses) {
     }
     if (row.written != nullptr) {
         EXPECT_GT(QFileInfo(s_dir.filePath(QString::fromUtf8(row.written))).size(), 0);
+    }
+}
+
+// A program copied without its modules: the commands it runs itself still work, and the others
+// say which module is missing instead of failing in the dark.
+TEST(MissingModule, TheCommandsThatNeedItSaySo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("valta9-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VALTA9_CLI_PATH), program));
+    ASSERT_TRUE(sample::writeFile(std::filesystem::path(dir.filePath("sample.drn").toStdString()),
+                                  sample::generateSampleDump(4301).bytes));
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"show", "sample.drn"}, 0, ""},
+        {{"assess", "sample.drn"}, 2, "valta9-cli: нет модуля valta9-commands"},
+    };
+    for (const auto& c : cases) {
+        QProcess tool;
+        tool.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        tool.setProcessEnvironment(env);
+        tool.start(program, c.args);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(
+            QString::fromUtf8(tool.readAllStandardError()).contains(QString::fromUtf8(c.says)))
+            << c.args.join(' ').toStdString();
     }
 }
 
