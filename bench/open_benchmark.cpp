@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,11 +23,13 @@ namespace {
 
 using namespace valta9;
 
-// The open must feel instant in the window: two milliseconds for a whole dump.
-constexpr double kFullOpenBudgetMicroseconds = 2000.0;
+// The open must feel instant in the window and cheap for an archive of many dumps: a tenth of a
+// millisecond of the processor's time for a whole dump, its first view texts included.
+constexpr double kFullOpenBudgetMicroseconds = 100.0;
 constexpr int kRepetitions = 15;
 
 constexpr const char* kReadName = "read_file";
+constexpr const char* kHashName = "sha256";
 constexpr const char* kOpenName = "full_open";
 
 // Reads the file the way OpenDump does, so the difference between the two figures is the
@@ -44,6 +48,19 @@ void readFile(benchmark::State& state, const std::filesystem::path& path) {
     for (auto _ : state) {
         std::vector<std::uint8_t> bytes = readAll(path);
         benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// A yardstick of work over every byte of the dump that cannot be made faster here: its SHA-256,
+// which the archive works out for every dump it stores.
+void hashFile(benchmark::State& state, const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = readAll(path);
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    for (auto _ : state) {
+        EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+        benchmark::DoNotOptimize(digest.data());
         benchmark::ClobberMemory();
     }
 }
@@ -89,7 +106,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    for (const auto& [name, fn] : {std::pair{kReadName, &readFile}, {kOpenName, &fullOpen}}) {
+    for (const auto& [name, fn] :
+         {std::pair{kReadName, &readFile}, {kHashName, &hashFile}, {kOpenName, &fullOpen}}) {
         benchmark::RegisterBenchmark(name, fn, path)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime()
@@ -103,14 +121,23 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
 
-    const auto read = reporter.medians.find(kReadName);
-    const auto open = reporter.medians.find(kOpenName);
-    if (read == reporter.medians.end() || open == reporter.medians.end()) {
+    // The budget is the processor's time, which a busy machine disturbs less than the clock's;
+    // both are printed, each beside the yardsticks measured in the same run.
+    const auto& cpu = reporter.cpuMedians;
+    const auto read = cpu.find(kReadName);
+    const auto hash = cpu.find(kHashName);
+    const auto open = cpu.find(kOpenName);
+    if (read == cpu.end() || hash == cpu.end() || open == cpu.end()) {
         return 0; // a filter left one of them out: nothing to hold against the budget
     }
     const bool within = open->second <= kFullOpenBudgetMicroseconds;
-    std::printf("\nmedian read %.1f us, median full open %.1f us (budget %.0f us): %s\n",
-                read->second, open->second, kFullOpenBudgetMicroseconds,
+    std::printf("\nmedian CPU: read %.1f us, SHA-256 %.1f us, full open %.1f us = %.1f x read, "
+                "%.2f x SHA-256 (budget %.0f us): %s\n",
+                read->second, hash->second, open->second, open->second / read->second,
+                open->second / hash->second, kFullOpenBudgetMicroseconds,
                 within ? "within budget" : "OVER BUDGET");
+    std::printf("median real: read %.1f us, SHA-256 %.1f us, full open %.1f us\n",
+                reporter.medians[kReadName], reporter.medians[kHashName],
+                reporter.medians[kOpenName]);
     return within ? 0 : 1;
 }

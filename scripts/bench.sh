@@ -5,7 +5,8 @@
 # device simulator, and one reading at the real line's 9600 bytes a second (about half a
 # minute) as a ratio to the line's own 28.56 s, and 10 000 generated dumps imported into the
 # crane archive with fleet queries over them, on SQLite and on a private PostgreSQL server,
-# beside the time merely to read the files (about 2.7 GB in a temporary folder, removed again).
+# beside the time merely to read the files (about 2.7 GB in a temporary folder, removed again),
+# and "valta9-cli show" of the sample as a whole process beside "cat" of it.
 # Any further arguments go to each Google Benchmark (e.g. --benchmark_repetitions=5). Fails when
 # a figure is over its budget.
 set -euo pipefail
@@ -17,11 +18,13 @@ dir=build-bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict \
     -DVALTA9_TESTS=OFF -DVALTA9_BENCH=ON -DVALTA9_GUI=ON >/dev/null
 cmake --build "$dir" --target valta9-open-benchmark valta9-window-benchmark \
-    valta9-report-benchmark valta9-transfer-benchmark valta9-archive-benchmark
+    valta9-report-benchmark valta9-transfer-benchmark valta9-archive-benchmark \
+    valta9-cli-start-benchmark
 status=0
 "$dir/valta9-open-benchmark" "$@" || status=1
 "$dir/valta9-window-benchmark" "$@" || status=1
 "$dir/valta9-report-benchmark" "$@" || status=1
 "$dir/valta9-transfer-benchmark" "$@" || status=1
 "$dir/valta9-archive-benchmark" || status=1
+"$dir/valta9-cli-start-benchmark" || status=1
 exit "$status"

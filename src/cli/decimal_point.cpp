@@ -1,12 +1,19 @@
 #include "cli/decimal_point.h"
 
-#include <QLocale>
-#include <QString>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "text/utf8.h"
 
 namespace valta9 {
+
+namespace {
+
+// kDecimalPoints: {language, separator} sorted by language, written at build time.
+#include "decimal_point_table.inc"
+
+} // namespace
 
 LocaleEnvironment LocaleEnvironment::fromProcess() {
     const auto get = [](const char* name) {
@@ -16,19 +23,36 @@ LocaleEnvironment LocaleEnvironment::fromProcess() {
     return {get("LC_ALL"), get("LC_NUMERIC"), get("LANG")};
 }
 
-std::string decimalPointFor(const LocaleEnvironment& env) {
-    const std::string& name =
-        !env.lcAll.empty() ? env.lcAll : (!env.lcNumeric.empty() ? env.lcNumeric : env.lang);
+const std::string& LocaleEnvironment::numericName() const {
+    return !lcAll.empty() ? lcAll : (!lcNumeric.empty() ? lcNumeric : lang);
+}
+
+bool isCLocaleName(const std::string& name) {
+    return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
+}
+
+std::string localeLanguage(const std::string& name) {
+    // "ru_RU.UTF-8" and "sr_RS@latin" name their language and country before the dot or the at.
+    return name.substr(0, name.find_first_of(".@"));
+}
+
+std::optional<std::string> knownDecimalPoint(const LocaleEnvironment& env) {
+    const std::string& name = env.numericName();
     if (name.empty()) {
-        // As on Windows, where the user's format comes from the system, not the environment.
-        return QLocale::system().decimalPoint().toStdString();
+        return std::nullopt;
     }
-    if (name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) {
+    if (isCLocaleName(name)) {
         return ".";
     }
-    // "ru_RU.UTF-8" and "sr_RS@latin" name their language and country before the dot or the at.
-    const std::string language = name.substr(0, name.find_first_of(".@"));
-    return QLocale(QString::fromStdString(language)).decimalPoint().toStdString();
+    const std::string language = localeLanguage(name);
+    const auto* end = std::end(kDecimalPoints);
+    const auto* found = std::lower_bound(
+        std::begin(kDecimalPoints), end, language,
+        [](const auto& entry, const std::string& key) { return entry.first < key; });
+    if (found == end || found->first != language) {
+        return std::nullopt;
+    }
+    return std::string(found->second);
 }
 
 std::optional<std::string> decimalPointRefusal(std::string_view text) {

@@ -124,8 +124,8 @@ Json framesJson(const FrameRing& frames) {
     Json out = Json::array();
     for (const FrameRecord& f : frames) {
         out.push_back({{"number", f.number},
-                       {"date", f.date},
-                       {"time", f.time},
+                       {"date", f.date()},
+                       {"time", f.time()},
                        {"load_mass1_t", floatJson(f.loadMass1)},
                        {"tare1_t", floatJson(f.tareMass1)},
                        {"load_mass2_t", floatJson(f.loadMass2)},

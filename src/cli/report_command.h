@@ -27,7 +27,14 @@ struct ReportOptions {
 CLI::App* addReportCommand(CLI::App& app, ReportOptions& options);
 
 // Writes the report as the window would print it, without a display. Returns the exit code.
+// The drawing lives in the reports module, loaded only here, so that no other command loads
+// the GUI libraries it needs.
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
               const LocaleEnvironment& locale);
+
+// The reports module's entry, by name and type: the command itself, as runReport.
+inline constexpr const char* kRunReportEntry = "valta9_run_report";
+using RunReportEntry = int (*)(const ReportOptions&, std::ostream&, std::ostream&,
+                               const LocaleEnvironment&);
 
 } // namespace valta9

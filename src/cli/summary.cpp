@@ -105,9 +105,11 @@ void writeFrames(Writer& w, const LoadedImage& image) {
                                        [](const FrameRecord& f) { return f.checksumOk; });
     if (firstGood != image.frames.end()) {
         w.field("Самый ранний исправный кадр:", std::to_string(firstGood->number) + " (" +
-                                                    firstGood->date + " " + firstGood->time + ")");
+                                                    firstGood->date() + " " + firstGood->time() +
+                                                    ")");
         w.field("Самый поздний исправный кадр:", std::to_string(lastGood->number) + " (" +
-                                                     lastGood->date + " " + lastGood->time + ")");
+                                                     lastGood->date() + " " + lastGood->time() +
+                                                     ")");
     }
 }
 

@@ -41,8 +41,8 @@ ExportTable framesTable(const FrameRing& frames) {
             t.rows.push_back(brokenRow(f.number, t.header.size(), 12));
             continue;
         }
-        t.rows.push_back({ExportCell::whole(f.number), ExportCell::text(f.date),
-                          ExportCell::text(f.time), ExportCell::number(f.wind, 2),
+        t.rows.push_back({ExportCell::whole(f.number), ExportCell::text(f.date()),
+                          ExportCell::text(f.time()), ExportCell::number(f.wind, 2),
                           ExportCell::number(f.loadMass1, 3), ExportCell::number(f.tareMass1, 3),
                           ExportCell::number(f.loadMass2, 3), ExportCell::whole(f.load1),
                           ExportCell::whole(f.load2), ExportCell::text(BitText(f.inputs)),

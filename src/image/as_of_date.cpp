@@ -22,7 +22,7 @@ std::optional<Date> asOfDate(const FrameRing& frames, std::optional<Date> notAft
         if (!it->checksumOk) {
             continue;
         }
-        if (const auto date = usableDay(parseRecorderDate(it->date), notAfter)) {
+        if (const auto date = usableDay(parseRecorderDate(it->date()), notAfter)) {
             return date;
         }
     }
@@ -30,15 +30,8 @@ std::optional<Date> asOfDate(const FrameRing& frames, std::optional<Date> notAft
 }
 
 std::optional<Date> asOfDate(const ByteReader& image, std::optional<Date> notAfter) {
-    // The newest frame is the last one with the last-record mark, or slot 0 without any, as
-    // OrderRing has it; from there back through the ring.
-    std::size_t newest = 0;
-    for (std::size_t slot = 0; slot < layout::kFrames; ++slot) {
-        const std::size_t at = layout::kFrameRing + layout::kFrameSize * slot;
-        if (image.u8(at + layout::kFrameSize - 1) == layout::kLastRecordMark) {
-            newest = slot;
-        }
-    }
+    // From the newest frame back through the ring.
+    const std::size_t newest = newestFrameSlot(image);
     for (std::size_t back = 0; back < layout::kFrames; ++back) {
         const std::size_t slot = (newest + layout::kFrames - back) % layout::kFrames;
         const std::size_t at = layout::kFrameRing + layout::kFrameSize * slot;
@@ -60,7 +53,7 @@ std::vector<int> framesDatedAfter(const FrameRing& frames, Date day) {
         if (!f.checksumOk) {
             continue;
         }
-        if (const auto date = parseRecorderDate(f.date); date && *date > day) {
+        if (const auto date = parseRecorderDate(f.date()); date && *date > day) {
             positions.push_back(f.number);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,11 +10,13 @@
 
 namespace valta9 {
 
+// A frame holds numbers only; its date and time stay the recorder's BCD bytes until a view, a
+// report or an export asks for their text, so that opening a dump builds no strings per frame.
 struct FrameRecord {
-    int number = 0;      // slot index after decoding, ring position after ordering
-    std::string date;    // dd.mm.yy
-    std::string time;    // hh:mm:ss
-    float loadMass1 = 0; // tonnes
+    int number = 0;                        // position in the ring, oldest first
+    std::array<std::uint8_t, 3> dateBcd{}; // day, month, year, as stored
+    std::array<std::uint8_t, 3> timeBcd{}; // hours, minutes, seconds, as stored
+    float loadMass1 = 0;                   // tonnes
     float tareMass1 = 0;
     float loadMass2 = 0;
     float wind = 0;          // metres per second
@@ -24,6 +27,9 @@ struct FrameRecord {
     int fault = 0;
     int mark = 0;
     bool checksumOk = false;
+
+    [[nodiscard]] std::string date() const; // dd.mm.yy, each pair a BCD byte's two hex digits
+    [[nodiscard]] std::string time() const; // hh:mm:ss, the same way
 };
 
 // Always kFrames records; held on the heap so that a loaded image moves cheaply.
@@ -36,7 +42,14 @@ using FrameRing = std::vector<FrameRecord>;
     return ((bits >> bit) & 1U) != 0;
 }
 
-// All 2048 slots in storage order, each numbered by its index, whatever their content.
+// The slot of the newest frame: the highest one with the last-record mark, slot 0 without any.
+[[nodiscard]] std::size_t newestFrameSlot(const ByteReader& image);
+
+// All 2048 slots in ring order, oldest first: position j holds slot (newest + 1 + j) mod 2048,
+// numbered j, whatever its content. Each record is decoded straight into its place, so the
+// result equals decoding in storage order and rotating, without moving any record.
 [[nodiscard]] FrameRing DecodeFrameRing(const ByteReader& image);
+// The same into `ring`, whose storage is reused.
+void DecodeFrameRing(const ByteReader& image, FrameRing& ring);
 
 } // namespace valta9

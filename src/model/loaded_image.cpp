@@ -37,7 +37,7 @@ OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t file
     decoded.service = DecodeServiceBanks(bytes);
     decoded.overloads = DecodeOverloadLog(bytes);
     decoded.totals = DecodeLiftedMassTotals(bytes);
-    decoded.frames = DecodeFrameRing(bytes);
+    DecodeFrameRing(bytes, decoded.frames);
     decoded.settings = DecodeSettingsRecord(bytes);
     if (!decoded.settings.checksumOk) {
         report.messages.emplace_back(kSettingsChecksumMessage);
@@ -47,7 +47,6 @@ OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t file
     if (OrderRing(std::span(decoded.overloads)).markCount > 1) {
         report.messages.emplace_back(kSeveralMarksMessage);
     }
-    (void)OrderRing(std::span(decoded.frames));
 
     image = std::move(decoded);
     report.status = OpenStatus::Opened;

@@ -23,8 +23,8 @@ FrameColumn frameColumn(const FrameRecord& f, std::string_view point) {
         BitText(f.inputs),
         BitText(f.relays),
         std::to_string(f.fault),
-        f.date,
-        f.time,
+        f.date(),
+        f.time(),
         checksumStateText(f.checksumOk),
         std::to_string(f.mark),
     };

@@ -57,8 +57,8 @@ std::optional<CalendarTime> frameTime(const FrameRecord& frame) {
     if (!frame.checksumOk) {
         return std::nullopt;
     }
-    std::optional<CalendarTime> t = calendarDate(frame.date);
-    const auto clock = threeFields(frame.time, ':');
+    std::optional<CalendarTime> t = calendarDate(frame.date());
+    const auto clock = threeFields(frame.time(), ':');
     if (!t || !clock || (*clock)[0] > 23 || (*clock)[1] > 59 || (*clock)[2] > 59) {
         return std::nullopt;
     }

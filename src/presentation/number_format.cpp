@@ -43,6 +43,17 @@ void incrementDigits(std::string& digits) {
     digits.insert(digits.begin(), '1');
 }
 
+// std::to_chars of `value`, through double when the value is one: both conversions are exact,
+// so they give the same digits, and double's is many times faster than long double's.
+std::to_chars_result toChars(char* first, char* last, long double value, std::chars_format format,
+                             int precision) {
+    const auto narrow = static_cast<double>(value);
+    if (static_cast<long double>(narrow) == value) {
+        return std::to_chars(first, last, narrow, format, precision);
+    }
+    return std::to_chars(first, last, value, format, precision);
+}
+
 } // namespace
 
 std::string formatFixed(long double value, int decimals, std::string_view point) {
@@ -55,8 +66,8 @@ std::string formatFixed(long double value, int decimals, std::string_view point)
     // One digit more than wanted, truncated from the exact binary value's expansion: the extra
     // digit alone decides the rounding, halves going away from zero.
     std::array<char, 6000> buf; // room for the fixed digits of the largest long double
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                   std::chars_format::fixed, decimals + 20);
+    const auto res = toChars(buf.data(), buf.data() + buf.size(), magnitude,
+                             std::chars_format::fixed, decimals + 20);
     std::string digits(buf.data(), res.ptr);
     const auto dot = digits.find('.');
     const auto keep = dot + 1 + static_cast<std::size_t>(decimals);
@@ -75,7 +86,7 @@ std::string formatGeneral(long double value, std::string_view point) {
     }
     std::array<char, 64> buf{};
     const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
+        toChars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
     std::string text = withPoint(std::string_view(buf.data(), res.ptr), point);
     for (char& c : text) {
         if (c == 'e') {

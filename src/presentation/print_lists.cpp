@@ -26,7 +26,7 @@ std::string operativeLine(const FrameRecord& f, std::string_view point) {
          {format0_00(f.wind, point), format0_00(f.loadMass1, point), format0_00(f.tareMass1, point),
           format0_00(f.loadMass2, point), format0_00(f.load1, point), format0_00(f.load2, point),
           BitText(f.inputs), BitText(f.relays), std::to_string(f.fault), std::to_string(f.mark),
-          f.date + " " + f.time}) {
+          f.date() + " " + f.time()}) {
         line += '\t';
         line += field;
     }

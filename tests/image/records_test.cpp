@@ -25,8 +25,8 @@ TEST(FrameRing, DecodesEveryFieldOfASlot) {
     const LoadedImage image = dump.open();
     const FrameRecord& f = image.frames[5];
     EXPECT_EQ(f.number, 5);
-    EXPECT_EQ(f.date, "01.12.05");
-    EXPECT_EQ(f.time, "14:30:09");
+    EXPECT_EQ(f.date(), "01.12.05");
+    EXPECT_EQ(f.time(), "14:30:09");
     EXPECT_FLOAT_EQ(f.loadMass1, 1.5f);
     EXPECT_FLOAT_EQ(f.tareMass1, -0.25f);
     EXPECT_FLOAT_EQ(f.loadMass2, 0.003f);
@@ -44,9 +44,31 @@ TEST(FrameRing, ErasedSlotDecodesLikeAnyOtherAndIsBroken) {
     const LoadedImage image = DumpBuilder(0xFF).open();
     const FrameRecord& f = image.frames[0];
     EXPECT_FALSE(f.checksumOk);
-    EXPECT_EQ(f.date, "FF.FF.FF");
+    EXPECT_EQ(f.date(), "FF.FF.FF");
     EXPECT_EQ(f.mark, 255);
     EXPECT_FLOAT_EQ(f.loadMass1, -0.001f);
+}
+
+// Data that ends inside the ring: the slot cut short keeps what it holds, the bytes beyond read
+// as zero, and nothing past the end is read (the sanitizer build watches the vector's end).
+TEST(FrameRing, DataEndingInsideASlotReadsTheRestAsZero) {
+    DumpBuilder dump(0x00, frameAt(1) + 19);
+    dump.bytes(frameAt(0) + 31, {175}) // slot 0 newest: slot 1 comes first
+        .bytes(frameAt(1), {0x01, 0x12, 0x05, 0x09, 0x30, 0x14})
+        .i32(frameAt(1) + 6, 1500)
+        .bytes(frameAt(1) + 18, {0x05});
+    const std::vector<std::uint8_t> bytes = dump.build();
+    const FrameRing ring = DecodeFrameRing(ByteReader(bytes));
+    ASSERT_EQ(ring.size(), 2048U);
+    const FrameRecord& cut = ring[0];
+    EXPECT_EQ(cut.date(), "01.12.05");
+    EXPECT_FLOAT_EQ(cut.loadMass1, 1.5f);
+    EXPECT_FLOAT_EQ(cut.wind, 0.5f); // its high byte lies beyond the data
+    EXPECT_EQ(cut.fault, 0);
+    EXPECT_FALSE(cut.checksumOk);
+    EXPECT_EQ(ring[1].date(), "00.00.00");
+    EXPECT_FALSE(ring[1].checksumOk);
+    EXPECT_EQ(ring[2047].mark, 175);
 }
 
 TEST(OverloadLog, EmptyRecordKeepsNoDateAndBrokenRecordKeepsItsValues) {

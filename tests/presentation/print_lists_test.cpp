@@ -83,8 +83,8 @@ TEST(OperativeSheet, TwelveTabSeparatedFieldsWithTwoDecimals) {
     f.relays = 0xF8;
     f.fault = 16;
     f.mark = 175;
-    f.date = "10.11.26";
-    f.time = "08:46:04";
+    f.dateBcd = {0x10, 0x11, 0x26};
+    f.timeBcd = {0x08, 0x46, 0x04};
     EXPECT_EQ(operativeLine(f, ","), "1234\t5,50\t12,35\t0,35\t0,00\t85,00\t0,00\t00010011\t"
                                      "11111000\t16\t175\t10.11.26 08:46:04");
     EXPECT_EQ(operativeLine(f, ".").substr(0, 10), "1234\t5.50\t");

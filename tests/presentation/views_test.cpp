@@ -166,8 +166,8 @@ TEST(FrameColumn, FourteenRowsOrTheNumberAndBrakForABrokenFrame) {
     f.inputs = 0x13;
     f.relays = 0xFE;
     f.fault = 4;
-    f.date = "01.12.05";
-    f.time = "14:30:09";
+    f.dateBcd = {0x01, 0x12, 0x05};
+    f.timeBcd = {0x14, 0x30, 0x09};
     f.mark = 160;
     f.checksumOk = true;
     EXPECT_EQ(frameColumn(f, ","),

@@ -99,8 +99,8 @@ std::vector<FrameRecord> ring() {
         f.load1 = static_cast<int>(i % 130);
         f.inputs = 0x13;
         f.relays = 0x07;
-        f.date = "10.11.26";
-        f.time = "08:46:04";
+        f.dateBcd = {0x10, 0x11, 0x26};
+        f.timeBcd = {0x08, 0x46, 0x04};
     }
     return frames;
 }

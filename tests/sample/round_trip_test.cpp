@@ -60,8 +60,8 @@ TEST_P(SampleRoundTrip, FramesComeBackInRingOrder) {
         const auto& want =
             facts.frames[(static_cast<std::size_t>(facts.newestFrameSlot) + 1 + j) % 2048];
         const FrameRecord& got = m_image.frames[j];
-        ASSERT_EQ(got.date, dateOf(want.dateTime)) << j;
-        ASSERT_EQ(got.time, timeOf(want.dateTime)) << j;
+        ASSERT_EQ(got.date(), dateOf(want.dateTime)) << j;
+        ASSERT_EQ(got.time(), timeOf(want.dateTime)) << j;
         ASSERT_FLOAT_EQ(got.loadMass1, want.loadMass1Kg / 1000.0f) << j;
         ASSERT_FLOAT_EQ(got.tareMass1, want.tareMass1Kg / 1000.0f) << j;
         ASSERT_FLOAT_EQ(got.loadMass2, want.loadMass2Kg / 1000.0f) << j;
