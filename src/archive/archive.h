@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +30,19 @@ struct CheckReport {
     int readings = 0;
     // "чтение 12: char_number_1 в архиве 1234.5, по дампу 1200" and the like, in id order.
     std::vector<std::string> differences;
+};
+
+// One reading on its way from one archive to another: its file, and who first stored it.
+struct TransferredReading {
+    std::int64_t sourceId = 0;
+    std::vector<std::uint8_t> file;
+    Provenance provenance;
+};
+
+// A reading of an archive by its id and image, for finding what another archive lacks.
+struct ReadingRef {
+    std::int64_t id = 0;
+    std::string imageSha256;
 };
 
 // The crane archive on one connection. A Qt SQL connection belongs to the thread that opened
@@ -75,6 +90,24 @@ public:
                                                               std::string_view recorderNumber);
     // Every stored dump and row held against each other; see CheckReport.
     [[nodiscard]] Result<CheckReport> check();
+
+    // For sending readings between archives. The readings (of one crane number, when given)
+    // after `afterId`, at most `limit`, by id; those this archive has of the images given; the
+    // files and provenance of readings by id; readings from another archive stored with the
+    // provenance they came with, each batch in one transaction as addFiles stores them.
+    [[nodiscard]] Result<std::vector<ReadingRef>>
+    readingRefs(std::optional<std::string> craneNumber, std::int64_t afterId, std::size_t limit);
+    [[nodiscard]] Result<std::set<std::string>> presentImages(std::span<const std::string> images);
+    [[nodiscard]] Result<std::vector<TransferredReading>>
+    transferable(std::span<const std::int64_t> ids);
+    [[nodiscard]] Result<AddSummary> addTransferred(std::vector<TransferredReading> readings);
+    // The images of this archive's readings already sent to `target` (its address as shown),
+    // kept in this archive so that a push asks the target only about the others.
+    [[nodiscard]] Result<void> markSent(const std::string& target,
+                                        std::span<const std::string> images);
+    [[nodiscard]] Result<std::vector<ReadingRef>>
+    unsentRefs(const std::string& target, std::int64_t afterId, std::size_t limit);
+    [[nodiscard]] Result<int> unsentCount(const std::string& target);
 
     [[nodiscard]] const ArchiveLocation& location() const;
     [[nodiscard]] Access access() const;

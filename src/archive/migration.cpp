@@ -99,6 +99,7 @@ Result<void> migrateFromVersion1(SqlRun& run) {
                      "CREATE UNIQUE INDEX readings_image ON readings (image_sha256) WHERE "
                      "duplicate_of IS NULL",
                      craneSummariesTable(d),
+                     sentReadingsTable(),
                      "ALTER TABLE overloads ADD COLUMN moment INTEGER NOT NULL DEFAULT 0",
                      "UPDATE overloads SET moment = CASE WHEN moment1 > moment2 THEN moment1 "
                      "ELSE moment2 END",

@@ -81,6 +81,7 @@ std::vector<std::string> freshSchema(const Dialect& d) {
         "    PRIMARY KEY (crane_number, recorder_number, date, time, moment1, moment2)\n"
         ")",
         craneSummariesTable(d),
+        sentReadingsTable(),
     };
     for (const std::string& index : fleetIndexes()) {
         statements.push_back(index);
@@ -118,6 +119,16 @@ std::string Dialect::typeOf(ColumnType type) const {
 
 const Dialect& dialectOf(ArchiveEngine engine) {
     return engine == ArchiveEngine::Postgres ? kPostgres : kSqlite;
+}
+
+std::string sentReadingsTable() {
+    // A laptop's note of which of its readings an organisation's archive (by its address as
+    // shown) has: a push asks that archive only about the others.
+    return "CREATE TABLE sent_readings (\n"
+           "    target TEXT NOT NULL,\n"
+           "    image_sha256 VARCHAR(64) NOT NULL,\n"
+           "    PRIMARY KEY (target, image_sha256)\n"
+           ")";
 }
 
 std::vector<std::string> fleetIndexes() {

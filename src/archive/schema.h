@@ -55,6 +55,8 @@ struct SchemaInfo {
 // under a lock, so that two programs opening a new archive at once do not both create it.
 [[nodiscard]] Result<void> prepareSchema(SqlRun& run);
 
+[[nodiscard]] std::string sentReadingsTable();
+
 // The indexes the fleet queries read through.
 [[nodiscard]] std::vector<std::string> fleetIndexes();
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <charconv>
 
+#include "archive/sync.h"
 #include "cli/archive_json.h"
 #include "cli/archive_texts.h"
 #include "cli/compare_command.h"
@@ -201,6 +202,64 @@ int runCheck(archive::Archive& archive, const ArchiveOptions& o, std::ostream& o
     return report->differences.empty() ? kExitOk : kExitDifferences;
 }
 
+// A push to the organisation's archive or a pull from it, batch by batch, with the counts on
+// standard error as it goes; the exit code is 0 only when every reading is where it should be.
+int runCopy(bool push, const ArchiveOptions& o, std::ostream& out, std::ostream& err) {
+    const auto local = openChosenArchive(o.archive, archive::Access::Write, err);
+    if (!local) {
+        return kExitFailure;
+    }
+    const auto other = valueOr(archive::parseArchiveLocation(push ? o.target : o.source), err);
+    if (!other) {
+        return kExitFailure;
+    }
+    const auto remote = valueOr(
+        archive::Archive::open(*other, push ? archive::Access::Write : archive::Access::Read), err);
+    if (!remote) {
+        return kExitFailure;
+    }
+    const auto progress = [&err, push](const archive::CopySummary& s) {
+        err << "valta9-cli: " << (push ? "отправлено " : "получено ") << s.sent
+            << ", уже были: " << s.already << '\n';
+    };
+    const auto summary = valueOr(
+        push ? archive::pushReadings(*local, **remote, progress)
+             : archive::pullReadings(
+                   **remote, *local,
+                   o.crane.empty() ? std::nullopt : std::optional<std::string>(o.crane), progress),
+        err);
+    if (!summary) {
+        return kExitFailure;
+    }
+    if (summary->stopped) {
+        err << "valta9-cli: " << summary->stopped->message() << '\n';
+    }
+    for (const AddOutcome& refused : summary->refused) {
+        err << "valta9-cli: " << escapeControls(refused.fileName)
+            << ": отклонен: " << messageLine(refused.refusal ? refused.refusal->message() : "")
+            << '\n';
+    }
+    if (o.json) {
+        Json j{{"sent", summary->sent},
+               {"already", summary->already},
+               {"refused", summary->refused.size()},
+               {"not_sent", summary->notSent}};
+        if (summary->stopped) {
+            j["stopped"] = summary->stopped->message();
+        }
+        out << jsonText(j) << '\n';
+    } else {
+        out << (push ? "Отправлено в архив " : "Получено из архива ") << other->shown() << ": "
+            << summary->sent << ", уже были: " << summary->already
+            << ", отклонено: " << summary->refused.size();
+        if (summary->notSent > 0) {
+            out << ", не " << (push ? "отправлено" : "получено") << ": " << summary->notSent;
+        }
+        out << ".\n";
+    }
+    return summary->stopped || !summary->refused.empty() ? kExitFailure : kExitOk;
+}
+
 } // namespace
 
 CLI::App* addArchiveCommand(CLI::App& app, ArchiveOptions& o) {
@@ -265,6 +324,22 @@ CLI::App* addArchiveCommand(CLI::App& app, ArchiveOptions& o) {
         "migrate", "Создать архив или обновить его строение до этой версии программы");
     addCommon(*migrate, o, false);
 
+    auto* push = command->add_subcommand(
+        "push", "Отправить в архив организации все чтения, которых в нем нет");
+    push->add_option("--to", o.target, "Архив организации: адрес postgresql://… или файл SQLite")
+        ->required()
+        ->type_name("АДРЕС");
+    addCommon(*push, o, true);
+
+    auto* pull = command->add_subcommand(
+        "pull", "Взять из архива организации чтения (всех кранов или одного) в свой архив");
+    pull->add_option("--from", o.source, "Архив организации: адрес postgresql://… или файл SQLite")
+        ->required()
+        ->type_name("АДРЕС");
+    pull->add_option("--crane", o.crane, "Только чтения этого крана (номер из 8 знаков)")
+        ->type_name("НОМЕР");
+    addCommon(*pull, o, true);
+
     nameCommandsInRussian(*command);
     return command;
 }
@@ -283,6 +358,9 @@ int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& o
     const auto application = startQtApplication<QCoreApplication>();
     if (parsed("compare")) {
         return runCompare(o, out, err, *point);
+    }
+    if (parsed("push") || parsed("pull")) {
+        return runCopy(parsed("push"), o, out, err);
     }
     // Only the commands that store anything open the archive for writing; the others never
     // create, migrate or lock it.

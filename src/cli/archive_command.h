@@ -30,9 +30,12 @@ struct ArchiveOptions {
     std::string exhaustedBefore;
     std::string id; // get
     std::string output;
+    std::string target; // push: the organisation's archive
+    std::string source; // pull
+    std::string crane;  // pull: one crane number only
 };
 
-// Adds "archive add|cranes|history|compare|query|get|check|migrate".
+// Adds "archive add|cranes|history|compare|query|get|check|migrate|push|pull".
 CLI::App* addArchiveCommand(CLI::App& app, ArchiveOptions& options);
 
 // Runs the archive subcommand that was parsed. Returns the exit code.

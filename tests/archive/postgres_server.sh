@@ -9,7 +9,8 @@
 # authority made here (FOLDER/tls/root.crt). stop removes the folder. Tests skip the flushes to
 # disk; "durable" keeps them, for a benchmark whose figures should be those of a real server.
 # initdb refuses to run as root, so under root (as in CI) the servers run as Debian's "postgres"
-# user. Every wait is bounded.
+# user. Every wait is bounded. VALTA9_PG_OPTIONS adds server options to the main server (a
+# benchmark's plan logging).
 set -euo pipefail
 action="$1"
 dir="$2"
@@ -86,7 +87,7 @@ start)
     fi
     init "$dir/data"
     as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=$fsync -c max_connections=80" \
+        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=$fsync -c max_connections=80 ${VALTA9_PG_OPTIONS:-}" \
         start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     as_server "$bin/createdb" -h "$dir" -U valta9 valta9
     as_server "$bin/psql" -q -h "$dir" -U valta9 -d valta9 -v ON_ERROR_STOP=1 <<'SQL'

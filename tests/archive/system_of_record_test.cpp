@@ -423,9 +423,13 @@ TEST_P(ServerGone, MidImportIsToldOnceInRussian) {
             list << QString::fromStdString(a);
         }
         process.start(QStringLiteral(VALTA9_CLI_PATH), list);
+        // Cut once the import waits for the crane held above.
         QByteArray err;
-        while (!err.contains("[128/") && process.state() != QProcess::NotRunning) {
-            process.waitForReadyRead(1000);
+        while (rawQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                       "current_database() AND wait_event_type = 'Lock'"))
+                       .toInt() == 0 &&
+               process.state() != QProcess::NotRunning) {
+            process.waitForFinished(100);
             err += process.readAllStandardError();
         }
         rawQuery(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
