@@ -35,6 +35,7 @@
 #include "fake_prompts.h"
 #include "sample_dump.h"
 #include "window_helpers.h"
+#include "xlsx_check.h"
 
 using valta9::ArchiveService;
 using valta9::ArchiveWindow;
@@ -177,6 +178,16 @@ private slots:
         valta9::test::named<QPushButton>(*window, "Button_All")->click();
         settle(*window);
         QCOMPARE(window->cranesView().model()->rowCount(), 1);
+
+        // The list as a workbook and as CSV, which a spreadsheet reader must find the same.
+        const std::string cranes = m_dir->filePath(QStringLiteral("краны")).toStdString();
+        m_prompts->tableAnswers = {QString::fromStdString(cranes + ".xlsx"),
+                                   QString::fromStdString(cranes + ".csv")};
+        valta9::test::named<QPushButton>(*window, "Button_Export")->click();
+        valta9::test::named<QPushButton>(*window, "Button_Export")->click();
+        const std::string differs = valta9::test::xlsxDiffersFromCsv(
+            cranes + ".xlsx", cranes + ".csv", m_window->decimalPoint());
+        QVERIFY2(differs.empty(), differs.c_str());
     }
 
     // A dump a reading has just saved is recorded even when the engineer does not open it.
@@ -262,18 +273,26 @@ private slots:
         QVERIFY(m_window->openFile(dump));
         QVERIFY(frames->isEnabled() && overloads->isEnabled());
 
-        const QString xlsx = m_dir->filePath(QStringLiteral("кадры.xlsx"));
-        const QString csv = m_dir->filePath(QStringLiteral("перегрузки.csv"));
-        m_prompts->tableAnswers = {xlsx, csv, dump};
+        // Each table as a workbook and as CSV, which a spreadsheet reader must find the same.
+        const auto file = [this](const char* name) {
+            return m_dir->filePath(QString::fromUtf8(name));
+        };
+        m_prompts->tableAnswers = {file("кадры.xlsx"), file("кадры.csv"), file("перегрузки.xlsx"),
+                                   file("перегрузки.csv"), dump};
+        frames->trigger();
         frames->trigger();
         overloads->trigger();
+        overloads->trigger();
         QCOMPARE(m_prompts->proposals.front(), QStringLiteral("crane7-2-кадры.xlsx"));
-        QFile workbook(xlsx);
-        QVERIFY(workbook.open(QIODevice::ReadOnly));
-        QCOMPARE(workbook.read(2), QByteArray("PK"));
-        QFile table(csv);
+        QFile table(file("перегрузки.csv"));
         QVERIFY(table.open(QIODevice::ReadOnly));
         QVERIFY(table.readLine().startsWith("\xEF\xBB\xBFНомер записи;Дата перегрузки;"));
+        for (const char* name : {"кадры", "перегрузки"}) {
+            const std::string differs = valta9::test::xlsxDiffersFromCsv(
+                file(name).toStdString() + ".xlsx", file(name).toStdString() + ".csv",
+                m_window->decimalPoint());
+            QVERIFY2(differs.empty(), differs.c_str());
+        }
 
         const QByteArray before = [&dump] {
             QFile f(dump);
