@@ -110,19 +110,22 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPro
         PrintSetup{*this, m_prompts, *printPrompts, m_printActions, *m_paramChart, *m_releChart});
     ClearAll();
     // The design size to start with, taller by the group of the resource assessment that the
-    // page "Служебная" holds beyond the design, so that the first page comes up whole; the
-    // window grows and shrinks freely from there, down to what fits a small screen at a large
-    // scale.
-    resize(794, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
+    // page "Служебная" holds beyond the design, so that the first page comes up whole, and wider
+    // by the side tabs and the pages' scroll bar, so that the identification and the duty stand
+    // side by side as designed; the window grows and shrinks freely from there, down to what
+    // fits a small screen at a large scale.
+    resize(840, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
                     m_servicePage->resourceGroup().sizeHint().height() +
                     style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     setMinimumSize(480, 320);
+    // Every window of the program, the toolkit's dialogs included, fits the screen it opens on.
+    qApp->installEventFilter(new ScreenFit(this));
     const QByteArray geometry = m_preferences->windowGeometry();
-    if (!geometry.isEmpty()) {
-        restoreGeometry(geometry);
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        centreOnScreen(*this);
     }
     // On a small screen, or at a large scale, the design size would not fit: the pages scroll
-    // inside.
+    // inside, and the status bar stays in sight.
     fitToScreen(*this);
     updateRecentMenu();
     qApp->installEventFilter(this);
@@ -580,6 +583,9 @@ void TForm_Main::showArchive() {
                                }},
             this);
         m_archiveWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the main window and inside the screen, rather than where the window system
+        // would cascade it (below the screen's bottom on a small one).
+        centreOnScreen(*m_archiveWindow, this);
     }
     m_archiveWindow->show();
     m_archiveWindow->raise();

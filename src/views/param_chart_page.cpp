@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "views/chart_zoom.h"
+#include "views/flow_layout.h"
 #include "views/widgets.h"
 
 namespace valta9 {
@@ -130,7 +131,8 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel6"));
     panel->setFrameShape(QFrame::StyledPanel);
-    auto* legend = new QHBoxLayout(panel);
+    // The boxes wrap onto a second line on a narrow screen rather than cut their captions.
+    auto* legend = new FlowLayout(panel);
     QLabel* limit = makeLabel(panel, "Label33", QStringLiteral("------- 100%"));
     setTextColour(limit, kLineStyles[kLimit100].colour);
     legend->addWidget(limit);
@@ -144,7 +146,6 @@ ParamChartPage::ParamChartPage(QWidget* parent)
         legend->addWidget(box);
         m_boxes[b] = box;
     }
-    legend->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

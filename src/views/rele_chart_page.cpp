@@ -8,6 +8,7 @@
 #include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <utility>
 
 #include "presentation/chart_data.h"
 #include "views/chart_zoom.h"
@@ -81,8 +82,12 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     panel->setObjectName(QStringLiteral("Panel5"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* legend = new QVBoxLayout(panel);
-    legend->addWidget(makeLabel(panel, "Label37", QString::fromUtf8(kLabel37)));
-    legend->addWidget(makeLabel(panel, "Label40", QString::fromUtf8(kLabel40)));
+    // The explanation of the levels wraps on a narrow screen rather than run off the page.
+    for (auto [name, text] : {std::pair{"Label37", kLabel37}, std::pair{"Label40", kLabel40}}) {
+        QLabel* label = makeLabel(panel, name, QString::fromUtf8(text));
+        label->setWordWrap(true);
+        legend->addWidget(label);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
