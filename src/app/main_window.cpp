@@ -662,7 +662,7 @@ void TForm_Main::goToFrame() {
     if (!m_image->loaded) {
         return;
     }
-    GoToFrameDialog dialog(newestFrameTime(m_image->frames), this);
+    GoToFrameDialog dialog(m_prompts, newestFrameTime(m_image->frames), this);
     m_prompts.runModal(dialog);
     if (dialog.result() != QDialog::Accepted) {
         return;

@@ -182,7 +182,8 @@ private slots:
         dialogs.push_back(
             std::make_unique<valta9::TForm_saver>(m_window->operatorFields(), parent));
         dialogs.push_back(std::make_unique<valta9::TForm_Kadr1>(m_prompts, parent));
-        dialogs.push_back(std::make_unique<valta9::GoToFrameDialog>(std::nullopt, parent));
+        dialogs.push_back(
+            std::make_unique<valta9::GoToFrameDialog>(m_prompts, std::nullopt, parent));
         dialogs.push_back(std::make_unique<valta9::ArchiveSettingsDialog>(
             QStringLiteral("postgresql://valta9@db.example.org/valta9"), valta9::fallbackArchive(),
             true, parent));

@@ -1,17 +1,15 @@
 // The window as a service engineer works it: the chart click, the keyboard, the screen's width,
 // the files kept between runs and the "Проверка" page.
 #include <QAction>
-#include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -65,6 +63,7 @@ class WindowUseTest : public QObject {
     std::unique_ptr<FakePrompts> m_prompts;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<TForm_Main> m_window;
+    int m_dialogResult = -1; // of the last dialog the test answered
 
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
         return valta9::test::writeFixture(m_dir, name, bytes);
@@ -256,32 +255,50 @@ private slots:
             .bytes(frameAt(200), {0x10, 0x03, 0x25, 0x00, 0x00, 0x13})
             .sealAll();
         QVERIFY(m_window->openFile(write(QStringLiteral("dated.drn"), dump.build())));
-        const auto answer = [this](std::function<void(valta9::GoToFrameDialog&)> fill) {
-            m_prompts->onModal = [fill](QDialog& d) {
-                auto& dialog = static_cast<valta9::GoToFrameDialog&>(d);
-                fill(dialog);
-                dialog.accept();
+        // What the user types into the dialog, then "Ok".
+        const auto answer = [this](const char* field, const char* typed) {
+            m_prompts->onModal = [this, field, typed](QDialog& dialog) {
+                auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromUtf8(typed));
+                dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                m_dialogResult = dialog.result();
             };
             find<QAction>("Menu_GoTo")->trigger();
         };
-        answer([](valta9::GoToFrameDialog& d) { d.setFrameNumber(123); });
+        answer("Edit_GoFrame", "123");
         QCOMPARE(bar()->value(), 123);
         QCOMPARE(cell(0, 0), QStringLiteral("123"));
 
-        const auto byTime = [](int hour, int minute, int second) {
-            return [=](valta9::GoToFrameDialog& d) {
-                d.findChild<QRadioButton*>(QStringLiteral("RB_GoTime"))->setChecked(true);
-                d.setMoment({2025, 3, 10, hour, minute, second});
-            };
-        };
-        answer(byTime(12, 30, 0));
+        // A date typed in full, with or without seconds, as the arrows of a spin box never
+        // mangle it.
+        answer("Edit_GoTime", "10.03.2025 12:30:00");
         QCOMPARE(cell(0, 0), QStringLiteral("200"));
-        answer(byTime(12, 0, 0));
+        answer("Edit_GoTime", "10.03.2025 12:00");
         QCOMPARE(cell(0, 0), QStringLiteral("100"));
-        answer(byTime(13, 0, 1));
+        answer("Edit_GoTime", "10.03.2025 13:00:01");
         QCOMPARE(m_prompts->texts(),
                  QStringList{QStringLiteral("Нет кадра с датой и временем не раньше указанных.")});
         QCOMPARE(cell(0, 0), QStringLiteral("100"));
+
+        // A wrong text is told and keeps the dialog open; nothing moves.
+        const struct {
+            const char* field;
+            const char* typed;
+            const char* told;
+        } wrong[] = {{"Edit_GoFrame", "2048", "«2048» — не номер кадра"},
+                     {"Edit_GoFrame", "12a", "«12a» — не номер кадра"},
+                     {"Edit_GoTime", "31.02.2025 12:00", "«31.02.2025 12:00» — не дата и время"},
+                     {"Edit_GoTime", "10.03.2025 25:00", "«10.03.2025 25:00» — не дата и время"}};
+        for (const auto& w : wrong) {
+            m_prompts->shown.clear();
+            answer(w.field, w.typed);
+            QCOMPARE(m_dialogResult, int(QDialog::Rejected));
+            QCOMPARE(m_prompts->shown.size(), 1u);
+            QVERIFY2(m_prompts->shown.front().second.startsWith(QString::fromUtf8(w.told)),
+                     qPrintable(m_prompts->shown.front().second));
+            QCOMPARE(cell(0, 0), QStringLiteral("100"));
+        }
     }
 
     // The recent files, the title and the window's size, kept in the settings between runs.
