@@ -188,6 +188,13 @@ void FramePage::showRing(std::shared_ptr<const LoadedImage> image, const std::st
     }
     setSelection(std::move(ring));
     setPosition(ScrollBar_Cikl->maximum());
+    // Conditions the user left set keep their meaning for the new dump: the table shows what
+    // they select, not the whole ring under ticked boxes.
+    const auto threshold = parseInteger(Edit_O_M->text().toStdString());
+    if (CheckBox_Error->isChecked() || CheckBox_SLim->isChecked() ||
+        (threshold && *threshold > 0)) {
+        SelectFrames();
+    }
 }
 
 void FramePage::clear() {
@@ -222,7 +229,9 @@ bool FramePage::showFrame(int frame) {
     }
     auto at = std::find(m_selection.begin(), m_selection.end(), frame);
     if (at == m_selection.end()) {
-        // Not among the frames selected: the selection gives way to the whole ring.
+        // Not among the frames selected: the selection gives way to the whole ring, and the
+        // conditions to those that select it, so that they tell what the table shows.
+        resetConditions();
         std::vector<int> ring(m_image->frames.size());
         for (std::size_t i = 0; i < ring.size(); ++i) {
             ring[i] = m_image->frames[i].number;

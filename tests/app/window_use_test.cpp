@@ -1,6 +1,7 @@
 // The window as a service engineer works it: the chart click, the keyboard, the screen's width,
 // the files kept between runs and the "Проверка" page.
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,26 +105,36 @@ private slots:
         QFile::remove(m_dir.filePath(QStringLiteral("v.ini")));
     }
 
-    // A click on a chart point shows that frame in the table, whatever the selection holds.
+    // A click on a chart point shows that frame in the table, whatever the selection holds; the
+    // conditions say what the table then shows.
     void chartClickShowsTheClickedFrame_data() {
         QTest::addColumn<int>("frame");
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("column");
-        // Frames 10, 20, 30 and 40 are selected above 100 %.
-        QTest::newRow("outside the selection: the whole ring again") << 1000 << "2048" << 1000 << 0;
-        QTest::newRow("in the selection") << 20 << "4" << 1 << 0;
-        QTest::newRow("in the selection, at its end") << 40 << "4" << 1 << 2;
+        QTest::addColumn<QString>("threshold");
+        QTest::addColumn<bool>("limits");
+        // Frames 10, 20, 30 and 40 are selected above 100 % with a limit reached.
+        QTest::newRow("outside the selection: the whole ring again, the conditions cleared")
+            << 1000 << "2048" << 1000 << 0 << "0" << false;
+        QTest::newRow("in the selection") << 20 << "4" << 1 << 0 << "101" << true;
+        QTest::newRow("in the selection, at its end") << 40 << "4" << 1 << 2 << "101" << true;
     }
     void chartClickShowsTheClickedFrame() {
         QFETCH(int, frame);
         QFETCH(QString, count);
         QFETCH(int, position);
         QFETCH(int, column);
-        QVERIFY(m_window->openFile(
-            write(QStringLiteral("loads.drn"),
-                  ringWithLoads({{5, 100}, {10, 210}, {20, 255}, {30, 150}, {40, 120}}).build())));
+        QFETCH(QString, threshold);
+        QFETCH(bool, limits);
+        DumpBuilder dump = ringWithLoads({{5, 100}, {10, 210}, {20, 255}, {30, 150}, {40, 120}});
+        for (std::size_t slot : {10, 20, 30, 40}) {
+            dump.bytes(frameAt(slot) + 21, {0x01}); // the overload relay
+        }
+        dump.sealAll();
+        QVERIFY(m_window->openFile(write(QStringLiteral("loads.drn"), dump.build())));
         select(QStringLiteral("101"));
+        find<QCheckBox>("CheckBox_SLim")->click();
         QCOMPARE(this->count(), QStringLiteral("4"));
         find<QTabWidget>("PageControl_Main")->setCurrentIndex(2);
 
@@ -136,6 +147,8 @@ private slots:
         QCOMPARE(cell(0, column), QString::number(frame));
         QCOMPARE(marked(), column);
         QCOMPARE(frames()->lampsFrame(), std::optional<int>(frame));
+        QCOMPARE(find<QLineEdit>("Edit_O_M")->text(), threshold);
+        QCOMPARE(find<QCheckBox>("CheckBox_SLim")->isChecked(), limits);
     }
 
     // The highlight, the lamps and the count describe what the table shows, after an open, a
@@ -165,6 +178,20 @@ private slots:
 
     // The program's shortcuts work from a text field, which would take Ctrl+E as "end of line"
     // and Ctrl+W as "delete a word".
+    // Conditions kept across an open select in the new dump, rather than stand ticked over its
+    // whole ring.
+    void keptConditionsSelectInTheNextDump() {
+        QVERIFY(m_window->openFile(
+            write(QStringLiteral("a.drn"), ringWithLoads({{10, 210}, {20, 220}}).build())));
+        select(QStringLiteral("200"));
+        QCOMPARE(count(), QStringLiteral("2"));
+        QVERIFY(m_window->openFile(
+            write(QStringLiteral("b.drn"), ringWithLoads({{1, 201}, {2, 202}, {3, 203}}).build())));
+        QCOMPARE(find<QLineEdit>("Edit_O_M")->text(), QStringLiteral("200"));
+        QCOMPARE(count(), QStringLiteral("3"));
+        QCOMPARE(cell(0, 0), QStringLiteral("1"));
+    }
+
     void shortcutsWorkFromTextFields() {
         showWindow();
         QVERIFY(m_window->openFile(m_sample));
