@@ -287,8 +287,8 @@ private slots:
                               "это именованный канал");
         QTest::newRow("short file")
             << QStringLiteral("short.drn") << 1000
-            << QStringLiteral("Файл повреждён или не является дампом РП: размер 1000 байт, "
-                              "ожидается не менее 270337.");
+            << QStringLiteral("Файл повреждён или не является дампом РП:\n<path>: размер 1000 "
+                              "байт, ожидается не менее 270337.");
         QTest::newRow("cancelled dialog") << QStringLiteral("<cancel>") << -1 << QString();
     }
     void failedOpenChangesNothing() {
