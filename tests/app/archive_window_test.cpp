@@ -315,12 +315,21 @@ private slots:
             auto* given = valta9::test::named<QRadioButton>(dialog, "RB_Given");
             auto* edit = valta9::test::named<QLineEdit>(dialog, "Edit_Archive");
             auto* problem = valta9::test::named<QLabel>(dialog, "Label_Problem");
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             given->setChecked(true);
             edit->setText(QStringLiteral("postgresql://valta9:secret@db.example.org/valta9"));
             dialog.accept();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QVERIFY(!problem->isHidden());
             QVERIFY(problem->text().contains(QStringLiteral("парол")));
+            // The refusal takes a room of its own: the dialog grows rather than squeeze it and
+            // the help text above it into fewer lines than they need.
+            QApplication::processEvents();
+            for (const char* wrapped : {"Label_Note", "Label_Problem"}) {
+                auto* label = valta9::test::named<QLabel>(dialog, wrapped);
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), wrapped);
+            }
             edit->setText(other);
             dialog.accept();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
