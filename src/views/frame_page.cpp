@@ -339,19 +339,27 @@ void FramePage::markAfterMove(std::optional<int> preferred) {
         }
     }
     StringGrid_O_Otb->markColumn(chosen);
-    const auto frame = frameIn(chosen);
-    if (!frame) {
+    if (chosen < 0) {
         setLamps(std::nullopt);
-    } else if (frame->second) {
-        setLamps(frame->first);
+    } else {
+        ShowFrameSignals(chosen);
     }
 }
 
 void FramePage::ShowFrameSignals(int column) {
-    // A broken frame's inputs and relays are not to be trusted: the lamps stay as they were.
-    if (const auto frame = frameIn(column); frame && frame->second) {
-        setLamps(frame->first);
+    const auto frame = frameIn(column);
+    if (!frame) {
+        return; // an empty column: the lamps stay as they were
     }
+    if (frame->second) {
+        setLamps(frame->first);
+        return;
+    }
+    // A broken frame's inputs and relays are not to be trusted, and another frame's lamps beside
+    // its marked column would pass for its own: they go out.
+    setLamps(std::nullopt);
+    Label_LampsFrame->setText(
+        QStringLiteral("Кадр %1: брак, сигналы не показаны").arg(frame->first));
 }
 
 void FramePage::setLamps(std::optional<int> frame) {

@@ -28,6 +28,7 @@
 #include "views/frame_page.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
+#include "views/widgets.h"
 #include "window_helpers.h"
 
 using valta9::FramePage;
@@ -169,15 +170,17 @@ private slots:
         QCOMPARE(frames()->lampsFrame(), std::optional<int>(20));
         QCOMPARE(find<QLabel>("Label_LampsFrame")->text(), QStringLiteral("Сигналы кадра 20"));
 
-        // Choosing the broken column leaves the lamps as they were.
+        // Choosing the broken column puts the lamps out rather than leave another frame's lit
+        // beside it.
         grid()->setCurrentCell(3, 0);
-        QCOMPARE(frames()->lampsFrame(), std::optional<int>(20));
+        QCOMPARE(frames()->lampsFrame(), std::nullopt);
+        QCOMPARE(find<valta9::Lamp>("L_D8")->isLit(), false);
+        QCOMPARE(find<QLabel>("Label_LampsFrame")->text(),
+                 QStringLiteral("Кадр 10: брак, сигналы не показаны"));
         grid()->setCurrentCell(3, 2);
         QCOMPARE(frames()->lampsFrame(), std::optional<int>(30));
     }
 
-    // The program's shortcuts work from a text field, which would take Ctrl+E as "end of line"
-    // and Ctrl+W as "delete a word".
     // Conditions kept across an open select in the new dump, rather than stand ticked over its
     // whole ring.
     void keptConditionsSelectInTheNextDump() {
@@ -192,6 +195,8 @@ private slots:
         QCOMPARE(cell(0, 0), QStringLiteral("1"));
     }
 
+    // The program's shortcuts work from a text field, which would take Ctrl+E as "end of line"
+    // and Ctrl+W as "delete a word".
     void shortcutsWorkFromTextFields() {
         showWindow();
         QVERIFY(m_window->openFile(m_sample));
