@@ -429,6 +429,11 @@ void TForm_Main::clearViews() {
     for (QLabel* panel : m_panels) {
         panel->clear();
     }
+    // What the status bar told of the dump shown, and the colour a reading left it in, go with
+    // the dump.
+    setArchiveState({}, {}, false);
+    statusBar()->setPalette(QPalette());
+    statusBar()->setAutoFillBackground(false);
     m_settingsPage->setListing({});
     Menu_Parametr_Bank0->setChecked(false);
     m_framePage->clear();
@@ -511,8 +516,17 @@ void TForm_Main::record(std::vector<std::uint8_t> file, const std::string& fileN
         return;
     }
     setArchiveState(QStringLiteral("Архив: запись..."), {}, false);
+    // The status bar tells of the dump shown: once another is shown, or none, the answer goes
+    // only to the archive window.
+    const std::weak_ptr<const LoadedImage> shown = m_image;
     m_archive->record(std::move(file), fileName, this,
-                      [this](archive::ArchiveResult<archive::AddOutcome> result) {
+                      [this, shown](archive::ArchiveResult<archive::AddOutcome> result) {
+                          if (shown.lock() != m_image) {
+                              if (m_archiveWindow) {
+                                  m_archiveWindow->refresh();
+                              }
+                              return;
+                          }
                           if (const auto* problem = std::get_if<archive::ArchiveProblem>(&result)) {
                               setArchiveState(QStringLiteral("Архив: не записано"),
                                               qs(problem->message), true);

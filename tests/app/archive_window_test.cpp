@@ -210,6 +210,7 @@ private slots:
         const QString craneNumber = valta9::test::named<QLineEdit>(*m_window, "Edit_NKr")->text();
         const QString used = text("Label_ResUsed1");
         m_window->ClearAll();
+        QCOMPARE(m_window->archiveState(), QString()); // it told of the dump no longer shown
         QVERIFY(QFile::remove(file));
 
         ArchiveWindow* window = archiveWindow();
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(valta9::test::named<QLineEdit>(*m_window, "Edit_NKr")->text(), craneNumber);
         QCOMPARE(text("Label_ResUsed1"), used);
         QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Архив, чтение 1")));
-        QCOMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        QCOMPARE(m_window->archiveState(), QString()); // taken from the archive, not recorded
         QVERIFY(m_prompts->shown.empty());
     }
 
