@@ -723,6 +723,19 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
                 }
             }
         }
+    } else if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+               event->type() == QEvent::Drop) {
+        // A dump dropped anywhere on the window opens: the charts and the text fields would take
+        // it for their own and refuse it, or type its name.
+        auto* drag = static_cast<QDropEvent*>(event);
+        const auto urls = drag->mimeData()->urls();
+        if (acceptDrops() && urls.size() == 1 && urls.front().isLocalFile()) {
+            drag->acceptProposedAction();
+            if (event->type() == QEvent::Drop) {
+                openFile(urls.front().toLocalFile());
+            }
+            return true;
+        }
     } else if (event->type() == QEvent::Enter) {
         // Panel 0 tells what the control under the mouse is for.
         QString tip;
@@ -733,21 +746,6 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
         m_panels[0]->setText(tip);
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm_Main::dragEnterEvent(QDragEnterEvent* event) {
-    const auto urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm_Main::dropEvent(QDropEvent* event) {
-    const auto urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile()) {
-        event->acceptProposedAction();
-        openFile(urls.front().toLocalFile());
-    }
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event) {
