@@ -206,6 +206,14 @@ bool OverloadPage::SelectRecords() {
         }
         *date = *parsed;
     }
+    if (criteria.fromDate > criteria.toDate) {
+        // Nothing can be dated between them: said rather than shown as no overloads at all.
+        m_prompts.message(
+            this, QStringLiteral("Дата «с» (%1) позже даты «по» (%2): перегрузок "
+                                 "в таком промежутке быть не может.")
+                      .arg(Edit_Per_Data0->text().trimmed(), Edit_Per_Data1->text().trimmed()));
+        return false;
+    }
     m_selection = SelectOverloads(m_image->overloads, criteria);
     Label_Per_OtbZap->setText(QString::number(selectionCount()));
     updateScrollRange();

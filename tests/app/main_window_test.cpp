@@ -537,6 +537,16 @@ private slots:
         QCOMPARE(m_prompts->texts(),
                  QStringList{QStringLiteral("\"31.02.03\" не является датой вида дд.мм.гг.")});
         QCOMPARE(text("Label_Per_OtbZap"), QStringLiteral("2"));
+
+        // A range whose end comes before its start is told, not shown as no overloads.
+        m_prompts->shown.clear();
+        find<QLineEdit>("Edit_Per_Data0")->setText(QStringLiteral("31.01.03"));
+        find<QLineEdit>("Edit_Per_Data1")->setText(QStringLiteral("01.01.03"));
+        find<QPushButton>("Button3")->click();
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{QStringLiteral("Дата «с» (31.01.03) позже даты «по» (01.01.03): "
+                                            "перегрузок в таком промежутке быть не может.")});
+        QCOMPARE(text("Label_Per_OtbZap"), QStringLiteral("2"));
     }
 
     // A dump dropped anywhere on the window opens, also on a chart or a text field, which
