@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDateTimeAxis>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QValueAxis>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "views/param_chart_page.h"
 #include "views/relay_marks_item.h"
 #include "views/rele_chart_page.h"
+#include "views/resource_history_chart.h"
 
 using namespace valta9;
 using valta9::test::DumpBuilder;
@@ -160,6 +163,8 @@ private slots:
     void rightButtonKeepsZoom();
     void roundTickSteps_data();
     void roundTickSteps();
+
+    void historyAxisReachesTheProjectedDay();
 };
 
 void ChartsTest::paramSeriesAfterFill_data() {
@@ -794,6 +799,38 @@ void ChartsTest::roundTickSteps() {
     QFETCH(double, step);
 
     QVERIFY(qFuzzyCompare(roundTickStep(span, ticks, minStep), step));
+}
+
+// Three readings in 2025 and a projection to 2050: the time axis reaches 2050, where the
+// projection meets 100 %, rather than stop in 2027 under a title that names 2050.
+void ChartsTest::historyAxisReachesTheProjectedDay() {
+    using namespace std::chrono;
+    ResourceHistory history;
+    history.title = "Кран мостовой № 00010007: выработка ресурса";
+    for (const auto& [day, used] :
+         {std::pair{year(2025) / 1 / 17, 15.0}, std::pair{year(2025) / 4 / 26, 16.0},
+          std::pair{year(2025) / 7 / 14, 17.0}}) {
+        history.points.push_back({sys_days(day), used, 1.0});
+    }
+    history.projectedEnd = sys_days(year(2050) / 4 / 14);
+    ResourceHistoryChart view;
+    view.showHistory(history);
+
+    auto* axis = qobject_cast<QDateTimeAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis != nullptr);
+    QVERIFY(axis->max().date() >= QDate(2050, 4, 14));
+    QVERIFY(axis->min().date() <= QDate(2025, 1, 17));
+    QLineSeries* projection = nullptr;
+    for (QAbstractSeries* s : view.chart()->series()) {
+        if (s->name() == QStringLiteral("Прогноз")) {
+            projection = qobject_cast<QLineSeries*>(s);
+        }
+    }
+    QVERIFY(projection != nullptr);
+    const QPointF end = projection->points().constLast();
+    QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(end.x()), QTimeZone::utc()).date(),
+             QDate(2050, 4, 14));
+    QCOMPARE(end.y(), 100.0);
 }
 
 QTEST_MAIN(ChartsTest)
