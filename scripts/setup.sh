@@ -17,9 +17,9 @@ run=(
 # The XLSX files the tests write are read back by openpyxl; the screenshots are taken under Xvfb
 # with a window manager, so that the windows carry their title bars.
 test=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xvfb xauth postgresql locales
-      python3-openpyxl openbox help2man groff-base)
+      python3-openpyxl openbox man-db groff-base)
 fuzz=(clang libclang-rt-14-dev)
-package=(dpkg-dev lintian desktop-file-utils appstream help2man groff-base)
+package=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
 windows=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest)
 
 packages=()

@@ -347,7 +347,14 @@ bool TForm_Main::openFile(const QString& path) {
     return openFile(std::filesystem::path(path.toStdU16String()));
 }
 
-bool TForm_Main::openFile(const std::filesystem::path& path) {
+bool TForm_Main::openFile(const std::filesystem::path& given) {
+    // Known by its whole path from here on: a recent file kept as typed ("sample.drn") would
+    // not open from another working folder.
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
+    if (error) {
+        path = given;
+    }
     auto next = std::make_shared<LoadedImage>();
     // The file's bytes as read go to the archive, so that it stores exactly what was shown.
     std::vector<std::uint8_t> bytes;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,7 +338,12 @@ private slots:
     void filesAreRememberedBetweenRuns() {
         QCOMPARE(m_window->windowTitle(),
                  QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9"));
-        QVERIFY(m_window->openFile(m_sample));
+        // Named as typed in the dump's folder, as "valta9 sample.drn" does; kept whole.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QVERIFY(m_window->openFile(QStringLiteral("sample.drn")));
+        QVERIFY(QDir::setCurrent(QDir::rootPath()));
+        QCOMPARE(m_preferences->recentFiles(), QStringList{m_sample});
         QCOMPARE(m_window->windowTitle(),
                  QStringLiteral("sample.drn — Анализ данных регистратора параметров ВАЛТА-9"));
         showWindow();
@@ -357,6 +363,7 @@ private slots:
         // The open dialog starts where the dump came from.
         m_window->Menu_OpenClick();
         QCOMPARE(m_prompts->folders, QStringList{m_dir.path()});
+        QVERIFY(QDir::setCurrent(before));
     }
 
     // The help opens at the section of the page in front.
