@@ -81,8 +81,10 @@ OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     tableColumn->addWidget(StringGrid_Per_Otb);
     tableColumn->addWidget(ScrollBar_Per);
     auto* top = new QHBoxLayout;
-    top->addWidget(captionPanel);
+    // Both at the top, so that each caption stays level with its row.
+    top->addWidget(captionPanel, 0, Qt::AlignTop);
     top->addLayout(tableColumn, 1);
+    top->setAlignment(tableColumn, Qt::AlignTop);
 
     auto* conditions = new QGroupBox(QStringLiteral("Условия отбора кадров"), this);
     conditions->setObjectName(QStringLiteral("GroupBox5"));

@@ -174,6 +174,38 @@ private slots:
         QVERIFY2(at.right() < area->viewport()->width(), "Отобрать записи is off to the right");
     }
 
+    // Each row caption of the record tables stands level with its row.
+    void captionsStayLevelWithTheirRows() {
+        const struct {
+            int inner;
+            const char* grid;
+            std::vector<std::pair<const char*, int>> captions; // and their rows
+        } tables[] = {
+            {0, "StringGrid_O_Otb", {{"Label74", 0}, {"Label83", 9}, {"Label22", 13}}},
+            {1, "StringGrid_Per_Otb", {{"LabelC_NKAD", 0}, {"Label55", 6}, {"Label19", 8}}}};
+        valta9::test::named<QTabWidget>(*m_window, "PageControl_Main")->setCurrentIndex(1);
+        for (const auto& table : tables) {
+            valta9::test::named<QTabWidget>(*m_window, "PageControl_Cikl")
+                ->setCurrentIndex(table.inner);
+            QApplication::processEvents();
+            auto* grid = valta9::test::named<QTableWidget>(*m_window, table.grid);
+            for (const auto& [name, row] : table.captions) {
+                const int rowTop =
+                    grid->viewport()
+                        ->mapTo(m_window.get(), QPoint(0, grid->rowViewportPosition(row)))
+                        .y();
+                const int captionTop = valta9::test::named<QLabel>(*m_window, name)
+                                           ->mapTo(m_window.get(), QPoint(0, 0))
+                                           .y();
+                QVERIFY2(std::abs(captionTop - rowTop) <= 1,
+                         qPrintable(QStringLiteral("%1 at %2, its row at %3")
+                                        .arg(QString::fromLatin1(name))
+                                        .arg(captionTop)
+                                        .arg(rowTop)));
+            }
+        }
+    }
+
     // The program's dialogs and the toolkit's, each as it comes up.
     void dialogsFit() {
         QWidget* parent = m_window.get();
