@@ -122,7 +122,7 @@ OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     page->addWidget(sentence(this, "Label_MaxM2", true));
     page->addWidget(sentence(this, "L_Sum0", false));
     page->addWidget(sentence(this, "L_Sum1", false));
-    page->addStretch();
+    page->addStretch(1);
     findChild<QLabel*>(QStringLiteral("L_Sum0"))->hide();
     findChild<QLabel*>(QStringLiteral("L_Sum1"))->hide();
 
