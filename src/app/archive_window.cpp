@@ -504,6 +504,8 @@ void ArchiveWindow::openSelectedReading() {
                 m_setup.prompts.error(this, qs(problem->message));
                 return;
             }
+            // The status line no longer says it waits.
+            setState(m_listState, false);
             if (m_setup.openReading(std::get<std::vector<std::uint8_t>>(result), label) &&
                 parentWidget() != nullptr) {
                 parentWidget()->raise();
@@ -551,6 +553,7 @@ void ArchiveWindow::compareSelectedReadings() {
                 m_setup.prompts.error(this, qs(problem->message));
                 return;
             }
+            setState(m_listState, false);
             const auto& compared = std::get<ComparedReadings>(result);
             ComparisonDialog dialog(comparisonTexts(compared.comparison, m_setup.point),
                                     compared.warning, this);

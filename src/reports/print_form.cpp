@@ -48,6 +48,13 @@ TForm_Print::TForm_Print(std::unique_ptr<Report> report, Prompts& prompts,
     if (auto* view = findChild<QPrintPreviewWidget*>()) {
         view->setZoomMode(QPrintPreviewWidget::FitToWidth);
     }
+    // The dialog's first tool is "fit width": triggered, it shows itself chosen as well.
+    if (auto* toolbar = findChild<QToolBar*>()) {
+        const QList<QAction*> tools = toolbar->actions();
+        if (!tools.isEmpty() && tools.front()->isCheckable()) {
+            tools.front()->trigger();
+        }
+    }
     if (const QScreen* shown = screen()) {
         const QRect room = shown->availableGeometry();
         resize(std::min(room.width() * 9 / 10, 900), room.height() * 9 / 10);

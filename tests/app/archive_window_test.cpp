@@ -161,6 +161,8 @@ private slots:
         };
         valta9::test::named<QPushButton>(*window, "Button_Compare")->click();
         settle(*window);
+        QVERIFY2(!window->stateText().endsWith(QStringLiteral("...")),
+                 qPrintable(window->stateText())); // it no longer says it compares
         const auto fromCli =
             cli({"archive", "compare", reading(2).toStdString(), reading(0).toStdString()});
         QVERIFY2(
