@@ -125,6 +125,7 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     Chart_Param->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) |
                                QChartView::ClickThroughRubberBand);
     pickFramesOnPress(Chart_Param);
+    setChartTitle(QString::fromUtf8(kParamChartDesignTitle));
     auto* zoom = new ChartZoomGuard(Chart_Param);
     connect(zoom->resetAction(), &QAction::triggered, this, &ParamChartPage::showWholeChart);
 
@@ -177,14 +178,14 @@ void ParamChartPage::fill(const LoadedImage& image) {
     }
     showWholeChart();
     m_lines->setValues(lines);
-    m_chart->setTitle(QString::fromStdString(
+    setChartTitle(QString::fromStdString(
         paramChartTitle(image.service.craneNumber, image.service.recorderNumber)));
 }
 
 void ParamChartPage::clear() {
     m_lines->setValues({});
     m_extents = {};
-    m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));
+    setChartTitle(QString::fromUtf8(kParamChartDesignTitle));
     showWholeChart();
 }
 

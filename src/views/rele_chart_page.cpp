@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -75,6 +76,7 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     Chart_Rele->setRubberBand(QChartView::RubberBands(QChartView::HorizontalRubberBand) |
                               QChartView::ClickThroughRubberBand);
     pickFramesOnPress(Chart_Rele);
+    setChartTitle(QString::fromUtf8(kReleChartDesignTitle));
     auto* zoom = new ChartZoomGuard(Chart_Rele);
     connect(zoom->resetAction(), &QAction::triggered, this, &ReleChartPage::showWholeChart);
 
@@ -82,9 +84,14 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     panel->setObjectName(QStringLiteral("Panel5"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* legend = new QVBoxLayout(panel);
-    // The explanation of the levels wraps on a narrow screen rather than run off the page.
+    // The explanation of the levels wraps on a narrow screen rather than run off the page, and
+    // only between its entries: a single blank inside "4 - Передвижение крана" does not break.
     for (auto [name, text] : {std::pair{"Label37", kLabel37}, std::pair{"Label40", kLabel40}}) {
-        QLabel* label = makeLabel(panel, name, QString::fromUtf8(text));
+        QString shown = QString::fromUtf8(text);
+        shown.replace(QRegularExpression(QStringLiteral("(?<=\\S) (?=\\S)")), QChar(0x00A0));
+        // Nor after the dash, where a line may break before a no-break space.
+        shown.replace(QStringLiteral("\u00A0-\u00A0"), QStringLiteral("\u00A0-\u2060\u00A0"));
+        QLabel* label = makeLabel(panel, name, shown);
         label->setWordWrap(true);
         legend->addWidget(label);
     }
@@ -99,14 +106,14 @@ ReleChartPage::ReleChartPage(QWidget* parent)
 void ReleChartPage::fill(const LoadedImage& image) {
     showWholeChart();
     m_marks->setMarks(relayMarks(image.frames));
-    m_chart->setTitle(QString::fromStdString(
+    setChartTitle(QString::fromStdString(
         releChartTitle(image.service.craneNumber, image.service.recorderNumber)));
 }
 
 void ReleChartPage::clear() {
     showWholeChart();
     m_marks->clearMarks();
-    m_chart->setTitle(QString::fromUtf8(kReleChartDesignTitle));
+    setChartTitle(QString::fromUtf8(kReleChartDesignTitle));
 }
 
 QChart* ReleChartPage::chart() const {

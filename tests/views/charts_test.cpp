@@ -152,6 +152,7 @@ private slots:
     void relePressOnMarks_data();
     void relePressOnMarks();
     void releClearRemovesMarks();
+    void releBandsKeepApartOnAShortChart();
 
     void titles_data();
     void titles();
@@ -602,6 +603,25 @@ void ChartsTest::relePressOnMarks() {
     }
 }
 
+// At 200 % on a small screen the chart is short: the bands of neighbouring levels, 30 pixels
+// high by design, ran into one red and green mass; they stay apart with room between them.
+void ChartsTest::releBandsKeepApartOnAShortChart() {
+    for (const QSize size : {kWindowSize, QSize(600, 260)}) {
+        ReleChartPage page;
+        page.fill(identified().sealAll().open());
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        RelayMarksItem& marks = *page.marksItem();
+        const qreal pitch = marks.markCentre(0, 0).y() - marks.markCentre(0, 1).y();
+        QVERIFY2(2 * marks.halfHeight() < pitch,
+                 qPrintable(QStringLiteral("bands %1 high, levels %2 apart")
+                                .arg(2 * marks.halfHeight())
+                                .arg(pitch)));
+        QVERIFY(marks.halfHeight() <= RelayMarksItem::kHalfHeight);
+    }
+}
+
 void ChartsTest::releClearRemovesMarks() {
     DumpBuilder b = identified();
     b.bytes(frameField(kFrame, 20), {0xFF, 0xFF});
@@ -650,6 +670,16 @@ void ChartsTest::titles() {
     QCOMPARE(p.chart->title(), filled);
     QCOMPARE(x->min(), 0.0);
     QCOMPARE(x->max(), 2047.0);
+
+    // On a chart too narrow for it the title takes two lines rather than lose the recorder's
+    // number off its end, and one again once the chart is wide.
+    p.widget->resize(420, 300);
+    p.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
+    QTRY_VERIFY(p.chart->title().contains(QStringLiteral("<br>по данным РП ВАЛТА-9 №00000456")));
+    p.widget->resize(1600, 500);
+    QTRY_COMPARE(p.chart->title(), filled);
+
     p.clear();
     QCOMPARE(p.chart->title(), design);
 }
