@@ -43,6 +43,7 @@
 #include "views/qdate.h"
 #include "views/qs.h"
 #include "views/resource_history_chart.h"
+#include "views/screen_fit.h"
 #include "views/table_model.h"
 #include "views/widgets.h"
 

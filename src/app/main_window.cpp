@@ -52,6 +52,7 @@
 #include "views/qs.h"
 #include "views/rele_chart_page.h"
 #include "views/resource_group.h"
+#include "views/screen_fit.h"
 #include "views/service_page.h"
 #include "views/settings_page.h"
 #include "views/widgets.h"
