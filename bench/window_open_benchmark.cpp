@@ -14,6 +14,10 @@
 
 #include "app/main_window.h"
 #include "median_reporter.h"
+#include "presentation/info_card.h"
+#include "reports/operative_sheet_report.h"
+#include "reports/print_form.h"
+#include "reports/print_prompts.h"
 #include "sample_dump.h"
 #include "views/param_chart_page.h"
 #include "views/quiet_prompts.h"
@@ -27,6 +31,9 @@ constexpr double kBudgetMilliseconds = 150.0;
 // Every interaction after that, repainted, within one frame of a 60 Hz screen, in CPU time.
 constexpr double kInteractionBudgetMilliseconds = 16.0;
 constexpr int kRepetitions = 15;
+// From "Ok" in the frame-range dialog to the preview of all 2048 frames on the screen.
+constexpr double kSheetPreviewBudgetMilliseconds = 500.0;
+constexpr const char* kSheetPreview = "operative_sheet_preview_2048_frames";
 
 // The open dialog answers with the sample; nothing else is asked or told.
 class SilentPrompts : public QuietPrompts {
@@ -100,7 +107,10 @@ std::vector<Interaction> interactions(TForm_Main& window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is given, as a run under Xvfb gives "xcb".
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -133,6 +143,33 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+
+    // What "Оперативная информация" does once the range 0 to 2047 is taken: the sheet built and
+    // its preview shown with its first pages painted.
+    QtPrintPrompts printPrompts;
+    benchmark::RegisterBenchmark(
+        kSheetPreview,
+        [&](benchmark::State& state) {
+            if (!window.image().loaded) {
+                window.Menu_OpenClick();
+            }
+            for (auto _ : state) {
+                TForm_Print* form = TForm_Print::preview(
+                    OperativeSheetReport::of(window.image().frames, {0, 2047}, "00010007",
+                                             "02000007", window.decimalPoint()),
+                    prompts, printPrompts, &window);
+                form->repaint();
+                QApplication::processEvents();
+                state.PauseTiming();
+                form->close();
+                QApplication::processEvents();
+                state.ResumeTiming();
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 
     // CPU time of each interaction, the repaint included.
@@ -170,6 +207,8 @@ int main(int argc, char** argv) {
         within = within && ok;
     };
     report("window_open", "open in the window, real time", kBudgetMilliseconds, reporter.medians);
+    report(kSheetPreview, "operative sheet of 2048 frames to its preview, real time",
+           kSheetPreviewBudgetMilliseconds, reporter.medians);
     for (const Interaction& interaction : interactions(window)) {
         report(interaction.name, interaction.name, kInteractionBudgetMilliseconds,
                reporter.cpuMedians);

@@ -78,6 +78,7 @@ ArchiveSettingsDialog::ArchiveSettingsDialog(const QString& given,
                        "%APPDATA%\\postgresql\\pgpass.conf), из файла служб (?service=имя) или "
                        "из переменной окружения PGPASSWORD."),
         this);
+    note->setObjectName(QStringLiteral("Label_Note"));
     note->setWordWrap(true);
     layout->addWidget(note);
 
@@ -126,9 +127,7 @@ bool ArchiveSettingsDialog::recordsDumps() const {
 void ArchiveSettingsDialog::accept() {
     const QString text = locationText();
     if (RB_Given->isChecked() && text.isEmpty()) {
-        Label_Problem->setText(QStringLiteral("Укажите файл архива или адрес базы PostgreSQL."));
-        Label_Problem->show();
-        Edit_Archive->setFocus();
+        showProblem(QStringLiteral("Укажите файл архива или адрес базы PostgreSQL."));
         return;
     }
     if (text.isEmpty()) {
@@ -136,14 +135,32 @@ void ArchiveSettingsDialog::accept() {
     } else {
         auto parsed = archive::parseArchiveLocation(text.toStdString());
         if (!parsed) {
-            Label_Problem->setText(qs(parsed.problem().message()));
-            Label_Problem->show();
-            Edit_Archive->setFocus();
+            showProblem(qs(parsed.problem().message()));
             return;
         }
         m_location = *parsed;
     }
     QDialog::accept();
+}
+
+void ArchiveSettingsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitHeight();
+}
+
+void ArchiveSettingsDialog::showProblem(const QString& text) {
+    Label_Problem->setText(text);
+    Label_Problem->show();
+    fitHeight();
+    Edit_Archive->setFocus();
+}
+
+void ArchiveSettingsDialog::fitHeight() {
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (height() < needed) {
+        resize(width(), needed);
+    }
 }
 
 } // namespace valta9

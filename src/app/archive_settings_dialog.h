@@ -45,7 +45,15 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showProblem(const QString& text);
+    // As tall as its wrapped texts need at its width: a dialog keeps its size when a line
+    // appears in it, and would lay the lines over one another.
+    void fitHeight();
+
     archive::ArchiveLocation m_fallback;
     archive::ArchiveLocation m_location;
     QRadioButton* RB_Default = nullptr;

@@ -15,13 +15,16 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -36,10 +39,12 @@
 #include "presentation/resource_history.h"
 #include "readings/reading_comparison.h"
 #include "text/utf8.h"
+#include "views/flow_layout.h"
 #include "views/prompts.h"
 #include "views/qdate.h"
 #include "views/qs.h"
 #include "views/resource_history_chart.h"
+#include "views/screen_fit.h"
 #include "views/table_model.h"
 #include "views/widgets.h"
 
@@ -61,6 +66,10 @@ Result<std::unique_ptr<LoadedImage>> decodeStored(archive::Archive& archive, std
     return image;
 }
 
+// Cranes in sight at once, and the screen's height from which the fleet query is shown as well.
+constexpr int kCranesInSight = 10;
+constexpr int kRoomForTheQuery = 640;
+
 QTableView* table(QWidget* parent, const char* name, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
     view->setObjectName(QString::fromLatin1(name));
@@ -69,6 +78,8 @@ QTableView* table(QWidget* parent, const char* name, QAbstractItemModel* model) 
     view->setSortingEnabled(true);
     view->setAlternatingRowColors(true);
     view->verticalHeader()->hide();
+    // Rows as high as a line of text needs, so that many are in sight on a small screen.
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setWordWrap(false);
@@ -95,17 +106,18 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window), m_setup(std::move(setup)) {
     setObjectName(QStringLiteral("Form_Archive"));
     setWindowTitle(QStringLiteral("Архив кранов"));
-    // On a small screen at a large scale the window is smaller than its controls need: its
-    // content scrolls inside, as the main window's pages do.
+    // On a small screen at a large scale the window is smaller than its lists need: they scroll
+    // inside, as the main window's pages do, while the buttons and the status line below them
+    // stay in sight.
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto* area = new QScrollArea(this);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     auto* content = new QWidget(area);
     area->setWidget(content);
-    outer->addWidget(area);
+    outer->addWidget(area, 1);
     auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto* find = new QHBoxLayout;
     auto* findCaption = new QLabel(QStringLiteral("&Найти кран:"), this);
@@ -114,10 +126,18 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     Edit_Find->setPlaceholderText(QStringLiteral("номер крана или ВАЛТА-9М"));
     Edit_Find->setClearButtonEnabled(true);
     findCaption->setBuddy(Edit_Find);
+    // The fleet query folds away, so that a small screen keeps its room for the lists.
+    Button_Query = new QToolButton(this);
+    Button_Query->setObjectName(QStringLiteral("Button_QueryShown"));
+    Button_Query->setText(QStringLiteral("Запрос по &парку кранов"));
+    Button_Query->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Button_Query->setCheckable(true);
     find->addWidget(findCaption);
     find->addWidget(Edit_Find, 1);
+    find->addWidget(Button_Query);
     layout->addLayout(find);
     buildQuery(this, layout);
+    connect(Button_Query, &QToolButton::toggled, this, &ArchiveWindow::showQuery);
 
     m_craneModel = new QStandardItemModel(this);
     m_craneFilter = new QSortFilterProxyModel(this);
@@ -127,6 +147,12 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     m_craneFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
     Table_Cranes = table(this, "Table_Cranes", m_craneFilter);
     Table_Cranes->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ten cranes at least are in sight at once, under a header of two lines and above the
+    // scroll bar.
+    Table_Cranes->setMinimumHeight(
+        2 * Table_Cranes->fontMetrics().lineSpacing() + 12 +
+        kCranesInSight * Table_Cranes->verticalHeader()->defaultSectionSize() +
+        2 * Table_Cranes->frameWidth() + Table_Cranes->horizontalScrollBar()->sizeHint().height());
     connect(Edit_Find, &QLineEdit::textChanged, m_craneFilter,
             &QSortFilterProxyModel::setFilterFixedString);
 
@@ -152,19 +178,18 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     split->setChildrenCollapsible(false);
     layout->addWidget(split, 1);
 
-    auto* buttons = new QHBoxLayout;
+    // On a narrow screen the buttons go on two lines rather than off the window's edge.
+    auto* buttons = new FlowLayout;
     Button_Open = button(this, "Button_Open", QStringLiteral("&Открыть чтение"));
     Button_Compare = button(this, "Button_Compare", QStringLiteral("&Сравнить два чтения"));
     Button_Export = button(this, "Button_Export", QStringLiteral("&Экспорт списка..."));
     auto* add = button(this, "Button_Add", QStringLiteral("&Добавить файлы..."));
     auto* refreshButton = button(this, "Button_Refresh", QStringLiteral("Об&новить"));
     auto* close = button(this, "Button_Close", QStringLiteral("Закрыть"));
-    for (QPushButton* b : {Button_Open, Button_Compare, Button_Export, add, refreshButton}) {
+    for (QPushButton* b : {Button_Open, Button_Compare, Button_Export, add, refreshButton, close}) {
         buttons->addWidget(b);
     }
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
 
     auto* status = new QHBoxLayout;
     Label_State = new QLabel(this);
@@ -177,7 +202,7 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     ProgressBar_Import->hide();
     status->addWidget(Label_State, 1);
     status->addWidget(ProgressBar_Import);
-    layout->addLayout(status);
+    outer->addLayout(status);
 
     connect(Table_Cranes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ArchiveWindow::loadReadings);
@@ -195,16 +220,27 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    resize(980, 680);
+    resize(980, 720);
     fitToScreen(*this);
+    // Where the screen is short the query starts folded, so that the lists keep their room.
+    const QScreen* shown = screen();
+    Button_Query->setChecked(shown == nullptr ||
+                             shown->availableGeometry().height() >= kRoomForTheQuery);
+    showQuery(Button_Query->isChecked());
     updateButtons();
 }
 
 ArchiveWindow::~ArchiveWindow() = default;
 
+void ArchiveWindow::showQuery(bool shown) {
+    GroupBox_Query->setVisible(shown);
+    Button_Query->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+}
+
 void ArchiveWindow::buildQuery(QWidget* parent, QVBoxLayout* layout) {
-    auto* box = new QGroupBox(QStringLiteral("Запрос по парку кранов"), parent);
+    auto* box = new QGroupBox(parent);
     box->setObjectName(QStringLiteral("GroupBox_Query"));
+    GroupBox_Query = box;
     auto* grid = new QGridLayout(box);
     const QDate today = QDate::currentDate();
 
@@ -461,6 +497,8 @@ void ArchiveWindow::openSelectedReading() {
                 m_setup.prompts.error(this, qs(result.problem().message()));
                 return;
             }
+            // The status line no longer says it waits.
+            setState(m_listState, false);
             if (m_setup.openReading(*result, label) && parentWidget() != nullptr) {
                 parentWidget()->raise();
                 parentWidget()->activateWindow();
@@ -497,6 +535,7 @@ void ArchiveWindow::compareSelectedReadings() {
                 m_setup.prompts.error(this, qs(result.problem().message()));
                 return;
             }
+            setState(m_listState, false);
             std::string warning;
             for (const ComparisonWarning& w : result->warnings) {
                 warning += (warning.empty() ? "" : "\n") + capitalised(comparisonWarningText(w));

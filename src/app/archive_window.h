@@ -19,6 +19,8 @@ class QSortFilterProxyModel;
 class QSpinBox;
 class QStandardItemModel;
 class QTableView;
+class QToolButton;
+class QGroupBox;
 class QVBoxLayout;
 
 namespace valta9 {
@@ -74,6 +76,8 @@ signals:
 
 private:
     void buildQuery(QWidget* parent, QVBoxLayout* layout);
+    // Unfolds or folds the fleet query.
+    void showQuery(bool shown);
     void showCranes(std::vector<CraneSummary> cranes);
     void loadReadings();
     void showReadings(std::vector<StoredReading> readings);
@@ -93,6 +97,8 @@ private:
     int m_waiting = 0;
 
     QLineEdit* Edit_Find = nullptr;
+    QToolButton* Button_Query = nullptr;
+    QGroupBox* GroupBox_Query = nullptr;
     QCheckBox* CB_Overload = nullptr;
     QSpinBox* SE_Overload = nullptr;
     QDateEdit* DE_From = nullptr;

@@ -1,39 +1,50 @@
 #include "app/go_to_frame_dialog.h"
 
-#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "image/layout.h"
+#include "presentation/frame_selection.h"
+#include "views/prompts.h"
+#include "views/qs.h"
 
 namespace valta9 {
 
-GoToFrameDialog::GoToFrameDialog(std::optional<CalendarTime> newest, QWidget* parent)
-    : QDialog(parent), m_byNumber(new QRadioButton(QStringLiteral("По &номеру кадра:"), this)),
+namespace {
+
+constexpr int kLastFrame = static_cast<int>(layout::kFrames) - 1;
+
+} // namespace
+
+GoToFrameDialog::GoToFrameDialog(Prompts& prompts, std::optional<CalendarTime> newest,
+                                 QWidget* parent)
+    : QDialog(parent), m_prompts(prompts),
+      m_byNumber(new QRadioButton(QStringLiteral("По &номеру кадра:"), this)),
       m_byTime(
           new QRadioButton(QStringLiteral("По &дате и времени (первый кадр не раньше):"), this)),
-      Edit_GoFrame(new QSpinBox(this)), Edit_GoTime(new QDateTimeEdit(this)) {
+      Edit_GoFrame(new QLineEdit(this)), Edit_GoTime(new QLineEdit(this)) {
     setObjectName(QStringLiteral("Form_GoTo"));
     setWindowTitle(QStringLiteral("Перейти к кадру"));
     m_byNumber->setObjectName(QStringLiteral("RB_GoFrame"));
     m_byTime->setObjectName(QStringLiteral("RB_GoTime"));
     Edit_GoFrame->setObjectName(QStringLiteral("Edit_GoFrame"));
-    Edit_GoFrame->setRange(0, static_cast<int>(layout::kFrames) - 1);
+    Edit_GoFrame->setPlaceholderText(QStringLiteral("0 … %1").arg(kLastFrame));
     Edit_GoTime->setObjectName(QStringLiteral("Edit_GoTime"));
-    Edit_GoTime->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    Edit_GoTime->setDateTimeRange(QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                                  QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
+    Edit_GoTime->setPlaceholderText(QStringLiteral("ДД.ММ.ГГГГ ЧЧ:ММ:СС"));
+    Edit_GoTime->setMinimumWidth(
+        Edit_GoTime->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 16);
     if (newest) {
-        setMoment(*newest);
+        Edit_GoTime->setText(qs(typedMoment(*newest)));
     }
     m_byNumber->setChecked(true);
-    Edit_GoTime->setEnabled(false);
-    connect(m_byNumber, &QRadioButton::toggled, Edit_GoFrame, &QWidget::setEnabled);
-    connect(m_byTime, &QRadioButton::toggled, Edit_GoTime, &QWidget::setEnabled);
+    // Typing into a field chooses it.
+    connect(Edit_GoFrame, &QLineEdit::textEdited, m_byNumber,
+            [this] { m_byNumber->setChecked(true); });
+    connect(Edit_GoTime, &QLineEdit::textEdited, m_byTime, [this] { m_byTime->setChecked(true); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(m_byNumber, 0, 0);
@@ -43,7 +54,7 @@ GoToFrameDialog::GoToFrameDialog(std::optional<CalendarTime> newest, QWidget* pa
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ok"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &GoToFrameDialog::B_OkClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -51,27 +62,44 @@ GoToFrameDialog::GoToFrameDialog(std::optional<CalendarTime> newest, QWidget* pa
     Edit_GoFrame->setFocus();
 }
 
-std::optional<int> GoToFrameDialog::frameNumber() const {
-    return m_byNumber->isChecked() ? std::optional<int>(Edit_GoFrame->value()) : std::nullopt;
-}
-
-std::optional<CalendarTime> GoToFrameDialog::moment() const {
-    if (!m_byTime->isChecked()) {
-        return std::nullopt;
-    }
-    const QDateTime t = Edit_GoTime->dateTime();
-    return CalendarTime{t.date().year(), t.date().month(),  t.date().day(),
-                        t.time().hour(), t.time().minute(), t.time().second()};
-}
-
 void GoToFrameDialog::setFrameNumber(int frame) {
     m_byNumber->setChecked(true);
-    Edit_GoFrame->setValue(frame);
+    Edit_GoFrame->setText(QString::number(frame));
 }
 
 void GoToFrameDialog::setMoment(const CalendarTime& when) {
-    Edit_GoTime->setDateTime(QDateTime(QDate(when.year, when.month, when.day),
-                                       QTime(when.hour, when.minute, when.second)));
+    m_byTime->setChecked(true);
+    Edit_GoTime->setText(qs(typedMoment(when)));
+}
+
+void GoToFrameDialog::B_OkClick() {
+    m_frame.reset();
+    m_moment.reset();
+    if (m_byNumber->isChecked()) {
+        const QString text = Edit_GoFrame->text().trimmed();
+        const std::optional<int> frame = parseInteger(text.toStdString());
+        if (!frame || *frame < 0 || *frame > kLastFrame) {
+            m_prompts.error(this, QStringLiteral("«%1» — не номер кадра: введите целое число от 0 "
+                                                 "до %2.")
+                                      .arg(text)
+                                      .arg(kLastFrame));
+            Edit_GoFrame->setFocus();
+            return;
+        }
+        m_frame = frame;
+    } else {
+        const QString text = Edit_GoTime->text().trimmed();
+        m_moment = parseTypedMoment(text.toStdString());
+        if (!m_moment) {
+            m_prompts.error(this, QStringLiteral("«%1» — не дата и время: введите "
+                                                 "ДД.ММ.ГГГГ ЧЧ:ММ:СС (секунды можно не "
+                                                 "указывать).")
+                                      .arg(text));
+            Edit_GoTime->setFocus();
+            return;
+        }
+    }
+    accept();
 }
 
 } // namespace valta9

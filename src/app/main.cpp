@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // Qt has just set the C library's locale from the environment; numbers in files (the
+    // workbooks' printf among them) are written with a point, and what a person reads takes its
+    // separator from Qt's locale data, which LC_NUMERIC does not touch.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("valta9"));
     // The main window's own caption: the system adds it to the other windows' titles and
     // finds it already in the main window's.

@@ -52,6 +52,7 @@
 #include "views/qs.h"
 #include "views/rele_chart_page.h"
 #include "views/resource_group.h"
+#include "views/screen_fit.h"
 #include "views/service_page.h"
 #include "views/settings_page.h"
 #include "views/widgets.h"
@@ -110,19 +111,22 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPro
         PrintSetup{*this, m_prompts, *printPrompts, m_printActions, *m_paramChart, *m_releChart});
     ClearAll();
     // The design size to start with, taller by the group of the resource assessment that the
-    // page "Служебная" holds beyond the design, so that the first page comes up whole; the
-    // window grows and shrinks freely from there, down to what fits a small screen at a large
-    // scale.
-    resize(794, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
+    // page "Служебная" holds beyond the design, so that the first page comes up whole, and wider
+    // by the side tabs and the pages' scroll bar, so that the identification and the duty stand
+    // side by side as designed; the window grows and shrinks freely from there, down to what
+    // fits a small screen at a large scale.
+    resize(840, 517 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
                     m_servicePage->resourceGroup().sizeHint().height() +
                     style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     setMinimumSize(480, 320);
+    // Every window of the program, the toolkit's dialogs included, fits the screen it opens on.
+    qApp->installEventFilter(new ScreenFit(this));
     const QByteArray geometry = m_preferences->windowGeometry();
-    if (!geometry.isEmpty()) {
-        restoreGeometry(geometry);
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        centreOnScreen(*this);
     }
     // On a small screen, or at a large scale, the design size would not fit: the pages scroll
-    // inside.
+    // inside, and the status bar stays in sight.
     fitToScreen(*this);
     updateRecentMenu();
     qApp->installEventFilter(this);
@@ -344,7 +348,14 @@ bool TForm_Main::openFile(const QString& path) {
     return openFile(std::filesystem::path(path.toStdU16String()));
 }
 
-bool TForm_Main::openFile(const std::filesystem::path& path) {
+bool TForm_Main::openFile(const std::filesystem::path& given) {
+    // Known by its whole path from here on: a recent file kept as typed ("sample.drn") would
+    // not open from another working folder.
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
+    if (error) {
+        path = given;
+    }
     auto next = std::make_shared<LoadedImage>();
     // The file's bytes as read go to the archive, so that it stores exactly what was shown.
     std::vector<std::uint8_t> bytes;
@@ -426,6 +437,11 @@ void TForm_Main::clearViews() {
     for (QLabel* panel : m_panels) {
         panel->clear();
     }
+    // What the status bar told of the dump shown, and the colour a reading left it in, go with
+    // the dump.
+    setArchiveState({}, {}, false);
+    statusBar()->setPalette(QPalette());
+    statusBar()->setAutoFillBackground(false);
     m_settingsPage->setListing({});
     Menu_Parametr_Bank0->setChecked(false);
     m_framePage->clear();
@@ -509,7 +525,16 @@ void TForm_Main::record(std::vector<std::uint8_t> file, const std::string& fileN
         return;
     }
     setArchiveState(QStringLiteral("Архив: запись..."), {}, false);
-    m_archive->record(std::move(file), fileName, this, [this](Result<AddOutcome> result) {
+    // The status bar tells of the dump shown: once another is shown, or none, the answer goes
+    // only to the archive window.
+    const std::weak_ptr<const LoadedImage> shown = m_image;
+    m_archive->record(std::move(file), fileName, this, [this, shown](Result<AddOutcome> result) {
+        if (shown.lock() != m_image) {
+            if (m_archiveWindow) {
+                m_archiveWindow->refresh();
+            }
+            return;
+        }
         if (!result) {
             setArchiveState(QStringLiteral("Архив: не записано"), qs(result.problem().message()),
                             true);
@@ -581,6 +606,9 @@ void TForm_Main::showArchive() {
                                }},
             this);
         m_archiveWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the main window and inside the screen, rather than where the window system
+        // would cascade it (below the screen's bottom on a small one).
+        centreOnScreen(*m_archiveWindow, this);
     }
     m_archiveWindow->show();
     m_archiveWindow->raise();
@@ -657,7 +685,7 @@ void TForm_Main::goToFrame() {
     if (!m_image->loaded) {
         return;
     }
-    GoToFrameDialog dialog(newestFrameTime(m_image->frames), this);
+    GoToFrameDialog dialog(m_prompts, newestFrameTime(m_image->frames), this);
     m_prompts.runModal(dialog);
     if (dialog.result() != QDialog::Accepted) {
         return;
@@ -704,6 +732,19 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
                 }
             }
         }
+    } else if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+               event->type() == QEvent::Drop) {
+        // A dump dropped anywhere on the window opens: the charts and the text fields would take
+        // it for their own and refuse it, or type its name.
+        auto* drag = static_cast<QDropEvent*>(event);
+        const auto urls = drag->mimeData()->urls();
+        if (acceptDrops() && urls.size() == 1 && urls.front().isLocalFile()) {
+            drag->acceptProposedAction();
+            if (event->type() == QEvent::Drop) {
+                openFile(urls.front().toLocalFile());
+            }
+            return true;
+        }
     } else if (event->type() == QEvent::Enter) {
         // Panel 0 tells what the control under the mouse is for.
         QString tip;
@@ -714,21 +755,6 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
         m_panels[0]->setText(tip);
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm_Main::dragEnterEvent(QDragEnterEvent* event) {
-    const auto urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm_Main::dropEvent(QDropEvent* event) {
-    const auto urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile()) {
-        event->acceptProposedAction();
-        openFile(urls.front().toLocalFile());
-    }
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event) {

@@ -110,9 +110,8 @@ public:
     void exportOverloads();
 
 protected:
+    // Also where a dump dropped on any of its widgets is opened.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

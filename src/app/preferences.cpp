@@ -1,6 +1,7 @@
 #include "app/preferences.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -51,7 +52,9 @@ QStringList Preferences::recentFiles() const {
     return value(kRecent).toStringList();
 }
 
-void Preferences::addRecentFile(const QString& path) {
+void Preferences::addRecentFile(const QString& given) {
+    // Kept whole, so that it opens from any working folder.
+    const QString path = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
     QStringList files = recentFiles();
     files.removeAll(path);
     files.prepend(path);
@@ -80,7 +83,7 @@ QString Preferences::dumpFolder() const {
 }
 
 void Preferences::setLastFolder(const QString& folder) {
-    setValue(kLastFolder, folder);
+    setValue(kLastFolder, QDir(folder).absolutePath());
 }
 
 QByteArray Preferences::windowGeometry() const {

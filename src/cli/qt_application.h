@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <clocale>
 #include <memory>
 
 namespace valta9 {
@@ -15,7 +16,11 @@ template <typename Application> [[nodiscard]] std::unique_ptr<Application> start
     static int argc = 1;
     static char name[] = "valta9-cli";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<Application>(argc, argv);
+    auto application = std::make_unique<Application>(argc, argv);
+    // Qt has just set the C library's locale from the environment; files want numbers with a
+    // point, and the separator of the texts comes from Qt's locale data, not from LC_NUMERIC.
+    std::setlocale(LC_NUMERIC, "C");
+    return application;
 }
 
 } // namespace valta9

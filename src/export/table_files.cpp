@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <locale.h> // newlocale, uselocale; _configthreadlocale on Windows
 #include <random>
 #include <xlsxwriter.h>
 
@@ -59,6 +61,49 @@ std::string csvField(const ExportCell& cell, std::string_view point) {
     }
     return needsQuotes(valid) ? csvQuoted(valid) : valid;
 }
+
+// libxlsxwriter writes numbers, column widths and margins with the C library's printf, which
+// follows LC_NUMERIC; a Qt application sets that from the environment, and a workbook written
+// under ru_RU would hold "597,7975", which no reader accepts. The writer's thread works in the
+// C locale while it lives, whatever the rest of the process does.
+class CNumericLocale {
+public:
+#if defined(_WIN32)
+    CNumericLocale()
+        : m_mode(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)),
+          m_previous(std::setlocale(LC_NUMERIC, nullptr) ? std::setlocale(LC_NUMERIC, nullptr)
+                                                         : "C") {
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumericLocale() {
+        std::setlocale(LC_NUMERIC, m_previous.c_str());
+        _configthreadlocale(m_mode);
+    }
+
+private:
+    int m_mode;
+    std::string m_previous;
+#else
+    CNumericLocale() : m_c(newlocale(LC_ALL_MASK, "C", nullptr)) {
+        if (m_c != nullptr) {
+            m_previous = uselocale(m_c);
+        }
+    }
+    ~CNumericLocale() {
+        if (m_c != nullptr) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+
+private:
+    locale_t m_c;
+    locale_t m_previous = LC_GLOBAL_LOCALE;
+#endif
+public:
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+};
 
 files::FileProblem workbookProblem(const std::filesystem::path& path, std::string reason) {
     return {files::FileFault::Failed, path, std::move(reason)};
@@ -191,6 +236,7 @@ std::variant<std::vector<std::uint8_t>, files::FileProblem> xlsxBytes(const Expo
         workbookProblem(file, "не удалось составить книгу XLSX");
 
     const std::string folderText = folder.string();
+    const CNumericLocale numbersWithPoint;
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(folderText.c_str());
     lxw_workbook* book = workbook_new_opt(file.string().c_str(), &options);

@@ -11,9 +11,22 @@
 
 namespace valta9 {
 
+namespace {
+
+std::string sizeText(std::uintmax_t fileSize) {
+    return "размер " + std::to_string(fileSize) + " байт, ожидается не менее " +
+           std::to_string(layout::kImageSize) + ".";
+}
+
+} // namespace
+
 std::string tooShortMessage(std::uintmax_t fileSize) {
-    return "Файл повреждён или не является дампом РП: размер " + std::to_string(fileSize) +
-           " байт, ожидается не менее " + std::to_string(layout::kImageSize) + ".";
+    return "Файл повреждён или не является дампом РП: " + sizeText(fileSize);
+}
+
+std::string tooShortMessage(std::uintmax_t fileSize, std::string_view path) {
+    return "Файл повреждён или не является дампом РП:\n" + std::string(path) + ": " +
+           sizeText(fileSize);
 }
 
 OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t fileSize,
@@ -21,7 +34,7 @@ OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t file
     OpenReport report;
     if (file.size() < layout::kImageSize) {
         report.status = OpenStatus::Refused;
-        report.error = tooShortMessage(fileSize);
+        report.error = tooShortMessage(fileSize, path);
         return report;
     }
     const ByteReader bytes(file.first(std::min(file.size(), layout::kFileReadLimit)));

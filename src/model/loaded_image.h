@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/duty.h"
@@ -61,6 +62,8 @@ struct OpenReport {
                                   std::size_t keepLimit, std::vector<std::uint8_t>& kept);
 
 [[nodiscard]] std::string tooShortMessage(std::uintmax_t fileSize);
+// The same naming the file, as the message of a failed open does: "...:\n<path>: размер ...".
+[[nodiscard]] std::string tooShortMessage(std::uintmax_t fileSize, std::string_view path);
 // "\n Файл не удальсь открыть!" and, on a line below, the file and why.
 [[nodiscard]] std::string cannotOpenMessage(const files::FileProblem& problem);
 

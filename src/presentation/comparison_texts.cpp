@@ -1,6 +1,9 @@
 #include "presentation/comparison_texts.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "presentation/load_bands.h"
@@ -13,13 +16,13 @@ namespace {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kCaptions{{
     {"char_number_1", "Характеристическое число №1"},
     {"char_number_2", "Характеристическое число №2"},
-    {"winch1_seconds", "Время работы первой лебедки, с"},
+    {"winch1_seconds", "Время работы первой лебедки"},
     {"winch1_switch_ons", "Число включений первой лебедки"},
-    {"winch2_seconds", "Время работы второй лебедки, с"},
+    {"winch2_seconds", "Время работы второй лебедки"},
     {"winch2_switch_ons", "Число включений второй лебедки"},
-    {"trolley_seconds", "Время работы двигателя тележки, с"},
-    {"crane_seconds", "Время работы двигателя крана, с"},
-    {"motor_minutes", "Счетчик моточасов, мин"},
+    {"trolley_seconds", "Время работы двигателя тележки"},
+    {"crane_seconds", "Время работы двигателя крана"},
+    {"motor_minutes", "Счетчик моточасов"},
 }};
 
 // "working_cycles[3]": the band's caption, or nothing when the key is not of that form.
@@ -69,6 +72,21 @@ std::string signedNumber(double value, bool whole, std::string_view point) {
     return value > 0 ? "+" + text : text;
 }
 
+// What a counter grew by, as the window shows the counter: running times as hours:minutes:
+// seconds (the motor-hour counter counts minutes), the rest as numbers.
+std::string growthText(const CounterGrowth& g, std::string_view point) {
+    const std::string_view key = g.key;
+    const bool seconds = key.size() > 8 && key.substr(key.size() - 8) == "_seconds";
+    if (!seconds && key != "motor_minutes") {
+        return signedNumber(g.added(), g.whole, point);
+    }
+    const double added =
+        std::clamp(g.added() * (seconds ? 1 : 60), double{std::numeric_limits<std::int32_t>::min()},
+                   double{std::numeric_limits<std::int32_t>::max()});
+    const std::string text = FormatRunTime(static_cast<std::int32_t>(added));
+    return added > 0 ? "+" + text : text;
+}
+
 template <std::size_t N>
 void addBands(std::vector<std::pair<std::string, std::string>>& lines, std::string_view counter,
               const std::array<std::int64_t, N>& added, std::string_view point) {
@@ -87,7 +105,7 @@ ComparisonTexts comparisonTexts(const ReadingComparison& c, std::string_view poi
     addBands(t.lines, "working_cycles", c.workingCyclesAdded, point);
     addBands(t.lines, "relative_cycles", c.relativeCyclesAdded, point);
     for (const CounterGrowth& g : c.counters) {
-        t.lines.emplace_back(counterCaption(g.key), signedNumber(g.added(), g.whole, point));
+        t.lines.emplace_back(counterCaption(g.key), growthText(g, point));
     }
     for (const OverloadRecord& r : c.newOverloads) {
         t.newOverloads.push_back(r.date + " " + r.time + ": лебедка №1 " +

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "image/frame_ring.h"
@@ -33,5 +34,13 @@ struct CalendarTime {
 
 // The time of the newest frame in ring order that has one.
 [[nodiscard]] std::optional<CalendarTime> newestFrameTime(const FrameRing& ring);
+
+// A moment as typed: "dd.mm.yyyy hh:mm:ss", the seconds, or the whole time (midnight), left out
+// at will, one-digit days, months and hours allowed, and a two-digit year read as 20yy.
+// Nothing for a text that is not a real moment of 2000 to 2099.
+[[nodiscard]] std::optional<CalendarTime> parseTypedMoment(std::string_view text);
+
+// "dd.mm.yyyy hh:mm:ss", as parseTypedMoment() reads it back.
+[[nodiscard]] std::string typedMoment(const CalendarTime& when);
 
 } // namespace valta9

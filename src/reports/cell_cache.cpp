@@ -1,6 +1,7 @@
 #include "reports/cell_cache.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "reports/page_canvas.h"
@@ -16,6 +17,8 @@ CellCache& CellCache::on(const PageCanvas& canvas, const QFont& font) {
         m_raw = QRawFont::fromFont(QFont(font, canvas.painter().device()));
     }
     m_canvas = &canvas;
+    const QPaintEngine* engine = canvas.painter().paintEngine();
+    m_asText = engine != nullptr && engine->type() == QPaintEngine::Picture;
     m_metrics.emplace(font, canvas.painter().device());
     m_pxPerMm = canvas.toDevice(QPointF(1, 0)).x();
     canvas.painter().setFont(font);
@@ -55,7 +58,7 @@ double CellCache::add(double left, double right, QStringView text) {
     const double widthMm = c.widthPx / m_pxPerMm;
     const QPointF origin =
         m_canvas->toDevice(QPointF(left, m_top)) + QPointF(0, m_metrics->ascent());
-    if (left + widthMm <= right && !c.glyphs.isEmpty()) {
+    if (left + widthMm <= right && !c.glyphs.isEmpty() && !m_asText) {
         m_lineGlyphs << c.glyphs;
         for (const QPointF& p : c.positions) {
             m_linePositions << origin + p;

@@ -46,6 +46,7 @@ private:
     std::optional<QFontMetricsF> m_metrics;
     int m_dpi = 0;
     double m_pxPerMm = 1;
+    bool m_asText = false;
     QHash<QString, Cell> m_cells;
     double m_top = 0;
     QList<quint32> m_lineGlyphs;

@@ -1,8 +1,11 @@
 #include "reports/print_form.h"
 
 #include <QAction>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
+#include <algorithm>
 
 #include "reports/page_canvas.h"
 #include "reports/print_prompts.h"
@@ -39,6 +42,23 @@ TForm_Print::TForm_Print(std::unique_ptr<Report> report, Prompts& prompts,
         addAction(m_savePdf);
     }
     connect(m_savePdf, &QAction::triggered, this, &TForm_Print::SavePdfClick);
+
+    // A page across the window's width, where its lines can be read, rather than the whole page
+    // in a small window (38.8 % on a laptop); the window as tall as the screen allows.
+    if (auto* view = findChild<QPrintPreviewWidget*>()) {
+        view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    }
+    // The dialog's first tool is "fit width": triggered, it shows itself chosen as well.
+    if (auto* toolbar = findChild<QToolBar*>()) {
+        const QList<QAction*> tools = toolbar->actions();
+        if (!tools.isEmpty() && tools.front()->isCheckable()) {
+            tools.front()->trigger();
+        }
+    }
+    if (const QScreen* shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        resize(std::min(room.width() * 9 / 10, 900), room.height() * 9 / 10);
+    }
 }
 
 TForm_Print* TForm_Print::preview(std::unique_ptr<Report> report, Prompts& prompts,

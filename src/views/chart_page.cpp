@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 
 namespace valta9 {
@@ -11,7 +12,32 @@ void ChartPage::pickFramesOnPress(QChartView* view) {
     view->viewport()->installEventFilter(this);
 }
 
+void ChartPage::setChartTitle(const QString& oneLine) {
+    m_title = oneLine;
+    fitTitle();
+}
+
+void ChartPage::fitTitle() {
+    if (m_pickedView == nullptr || m_pickedView->chart() == nullptr) {
+        return;
+    }
+    QChart* shown = m_pickedView->chart();
+    const QMarginsF margins = shown->margins();
+    const qreal room = m_pickedView->viewport()->width() - margins.left() - margins.right();
+    const qsizetype at = m_title.lastIndexOf(QStringLiteral(" по данным "));
+    // A view not on the screen has no width of its own yet.
+    const bool fits = !m_pickedView->isVisible() ||
+                      QFontMetricsF(shown->titleFont()).horizontalAdvance(m_title) <= room;
+    shown->setTitle(fits || at < 0 ? m_title
+                                   : m_title.left(at).toHtmlEscaped() + QStringLiteral("<br>") +
+                                         m_title.mid(at + 1).toHtmlEscaped());
+}
+
 bool ChartPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pickedView != nullptr && watched == m_pickedView->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        fitTitle();
+    }
     if (m_pickedView != nullptr && watched == m_pickedView->viewport() &&
         event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

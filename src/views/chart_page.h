@@ -32,6 +32,10 @@ signals:
     void frameClicked(int frame);
 
 protected:
+    // Shows `oneLine` as the chart's title: on one line where the chart is wide enough for it,
+    // on two (before " по данным") where it is not, as on a small screen at a large scale,
+    // rather than cut the recorder's number off. pickFramesOnPress() must have named the view.
+    void setChartTitle(const QString& oneLine);
     // The frame drawn at a position of the chart, if any.
     [[nodiscard]] virtual std::optional<int> frameAt(QPointF chartPos) const = 0;
     // Looks a left press on the view up with frameAt() before the rubber band starts: the items
@@ -40,7 +44,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitTitle();
+
     QChartView* m_pickedView = nullptr;
+    QString m_title;
 };
 
 } // namespace valta9

@@ -15,6 +15,7 @@
 
 #include "presentation/frame_selection.h"
 #include "presentation/frame_texts.h"
+#include "views/flow_layout.h"
 #include "views/prompts.h"
 #include "views/qs.h"
 #include "views/record_grid.h"
@@ -35,33 +36,35 @@ QGroupBox* lampGroup(QWidget* parent, const char* name, const QString& title) {
 
 FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_prompts(prompts) {
     // The widest values are the eight bits of the inputs and relays.
-    StringGrid_O_Otb = new RecordGrid(this, "StringGrid_O_Otb", 14, 3, QStringLiteral("00000000"));
+    auto* tableBlock = new QWidget(this);
+    StringGrid_O_Otb =
+        new RecordGrid(tableBlock, "StringGrid_O_Otb", 14, 3, 3, QStringLiteral("00000000"));
     StringGrid_O_Otb->setToolTip(QStringLiteral("Для расшифровки кодов укажите ячейку"));
-    QVBoxLayout* captions =
-        StringGrid_O_Otb->captions(this, {{"Label74", "Номер кадра"},
-                                          {"Label75", "Ветер                                м/с"},
-                                          {"Label76", "Масса груза на лебедке №1"},
-                                          {"Label77", "Масса тары на лебедке №1"},
-                                          {"Label78", "Масса груза на лебедке №2"},
-                                          {"Label79", "Загрузка лебедки №1"},
-                                          {"Label80", "Загрузка лебедки №2"},
-                                          {"Label81", "Дискретные входы"},
-                                          {"Label82", "Выходные реле"},
-                                          {"Label83", "Исправность"},
-                                          {"Label84", "Дата записи"},
-                                          {"Label85", "Время записи"},
-                                          {"Label21", "Контрольная сумма"},
-                                          {"Label22", "Метка записи"}});
+    QVBoxLayout* captions = StringGrid_O_Otb->captions(
+        tableBlock, {{"Label74", "Номер кадра"},
+                     {"Label75", "Ветер                                м/с"},
+                     {"Label76", "Масса груза на лебедке №1"},
+                     {"Label77", "Масса тары на лебедке №1"},
+                     {"Label78", "Масса груза на лебедке №2"},
+                     {"Label79", "Загрузка лебедки №1"},
+                     {"Label80", "Загрузка лебедки №2"},
+                     {"Label81", "Дискретные входы"},
+                     {"Label82", "Выходные реле"},
+                     {"Label83", "Исправность"},
+                     {"Label84", "Дата записи"},
+                     {"Label85", "Время записи"},
+                     {"Label21", "Контрольная сумма"},
+                     {"Label22", "Метка записи"}});
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    countRow->addWidget(makeLabel(this, "Label72", QStringLiteral("Отобрано кадров:")));
-    Label_O_OtbZap = makeLabel(this, "Label_O_OtbZap", QStringLiteral("0000"));
+    countRow->addWidget(makeLabel(tableBlock, "Label72", QStringLiteral("Отобрано кадров:")));
+    Label_O_OtbZap = makeLabel(tableBlock, "Label_O_OtbZap", QStringLiteral("0000"));
     countRow->addWidget(Label_O_OtbZap);
     countRow->addStretch();
     captions->addLayout(countRow);
     captions->addStretch();
 
-    ScrollBar_Cikl = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar_Cikl = new QScrollBar(Qt::Horizontal, tableBlock);
     ScrollBar_Cikl->setObjectName(QStringLiteral("ScrollBar_Cikl"));
     ScrollBar_Cikl->setRange(0, 0);
     ScrollBar_Cikl->setSingleStep(1);
@@ -71,12 +74,18 @@ FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_pro
     tableColumn->addWidget(StringGrid_O_Otb);
     tableColumn->addWidget(ScrollBar_Cikl);
     tableColumn->addStretch();
+    auto* tableRow = new QHBoxLayout(tableBlock);
+    tableRow->setContentsMargins(0, 0, 0, 0);
+    tableRow->addLayout(captions);
+    tableRow->addLayout(tableColumn, 1);
+    tableBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    auto* hint =
-        makeLabel(this, "Label64", QStringLiteral("Бинарный код расшифровывается справа на лево"));
+    auto* lampBlock = new QWidget(this);
+    auto* hint = makeLabel(lampBlock, "Label64",
+                           QStringLiteral("Бинарный код расшифровывается справа на лево"));
     hint->setWordWrap(true);
-    QGroupBox* inputs = lampGroup(this, "GB_VR", QStringLiteral("Дискретные входы"));
-    QGroupBox* relays = lampGroup(this, "GroupBox2", QStringLiteral("Выходные реле"));
+    QGroupBox* inputs = lampGroup(lampBlock, "GB_VR", QStringLiteral("Дискретные входы"));
+    QGroupBox* relays = lampGroup(lampBlock, "GroupBox2", QStringLiteral("Выходные реле"));
     const struct {
         const char* name;
         const char* caption;
@@ -94,8 +103,9 @@ FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_pro
     }
     // Which frame the lamps describe, so that a column marked without lamps of its own (a broken
     // frame) cannot be mistaken for the one they show.
-    Label_LampsFrame = makeLabel(this, "Label_LampsFrame", QString());
-    auto* lampColumn = new QVBoxLayout;
+    Label_LampsFrame = makeLabel(lampBlock, "Label_LampsFrame", QString());
+    auto* lampColumn = new QVBoxLayout(lampBlock);
+    lampColumn->setContentsMargins(0, 0, 0, 0);
     lampColumn->addWidget(hint);
     lampColumn->addWidget(Label_LampsFrame);
     lampColumn->addWidget(inputs);
@@ -104,30 +114,36 @@ FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_pro
 
     auto* conditions = new QGroupBox(QStringLiteral("Условия отбора кадров"), this);
     conditions->setObjectName(QStringLiteral("GroupBox_Otbor"));
-    auto* conditionRow = new QHBoxLayout(conditions);
-    conditionRow->addWidget(makeLabel(conditions, "Label73", QStringLiteral("Загрузка    M% > ")));
-    Edit_O_M = makeField(conditions, "Edit_O_M", QStringLiteral("0"), false);
+    // On a narrow screen the conditions go on as many lines as they need.
+    auto* conditionFlow = new FlowLayout(conditions);
+    auto* threshold = new QWidget(conditions);
+    auto* thresholdRow = new QHBoxLayout(threshold);
+    thresholdRow->setContentsMargins(0, 0, 0, 0);
+    thresholdRow->addWidget(makeLabel(threshold, "Label73", QStringLiteral("Загрузка    M% > ")));
+    Edit_O_M = makeField(threshold, "Edit_O_M", QStringLiteral("0"), false);
     Edit_O_M->setMaximumWidth(70);
     Edit_O_M->installEventFilter(this);
-    conditionRow->addWidget(Edit_O_M);
+    thresholdRow->addWidget(Edit_O_M);
+    threshold->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     CheckBox_Error = new QCheckBox(QStringLiteral("Коды отказа"), conditions);
     CheckBox_Error->setObjectName(QStringLiteral("CheckBox_Error"));
     CheckBox_SLim = new QCheckBox(QStringLiteral("Сработало ограничение"), conditions);
     CheckBox_SLim->setObjectName(QStringLiteral("CheckBox_SLim"));
     Button_Find = new QPushButton(QStringLiteral("Найти"), conditions);
     Button_Find->setObjectName(QStringLiteral("Button_Find"));
-    conditionRow->addWidget(CheckBox_Error);
-    conditionRow->addWidget(CheckBox_SLim);
-    conditionRow->addStretch();
-    conditionRow->addWidget(Button_Find);
+    for (QWidget* w : {threshold, static_cast<QWidget*>(CheckBox_Error),
+                       static_cast<QWidget*>(CheckBox_SLim), static_cast<QWidget*>(Button_Find)}) {
+        conditionFlow->addWidget(w);
+    }
 
-    auto* top = new QHBoxLayout;
-    top->addLayout(captions);
-    top->addLayout(tableColumn, 1);
-    top->addLayout(lampColumn);
+    // The lamps beside the table where the width holds both, under it where it does not.
+    auto* top = new FlowLayout(nullptr, Qt::AlignTop);
+    top->addWidget(tableBlock);
+    top->addWidget(lampBlock);
     auto* page = new QVBoxLayout(this);
-    page->addLayout(top, 1);
+    page->addLayout(top);
     page->addWidget(conditions);
+    page->addStretch(1);
 
     PopupMenu_Grafik = new QMenu(this);
     PopupMenu_Grafik->setObjectName(QStringLiteral("PopupMenu_Grafik"));
@@ -148,8 +164,10 @@ FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_pro
         }
     });
     connect(StringGrid_O_Otb, &RecordGrid::columnsChanged, this, [this] {
+        // A window at the newest records stays there as the columns change.
+        const bool atEnd = ScrollBar_Cikl->value() == ScrollBar_Cikl->maximum();
         updateScrollRange();
-        setPosition(ScrollBar_Cikl->value());
+        setPosition(atEnd ? ScrollBar_Cikl->maximum() : ScrollBar_Cikl->value());
     });
     connect(StringGrid_O_Otb, &RecordGrid::scrollRequested, this,
             [this](int frames) { ScrollBar_Cikl->setValue(ScrollBar_Cikl->value() + frames); });
@@ -170,6 +188,13 @@ void FramePage::showRing(std::shared_ptr<const LoadedImage> image, const std::st
     }
     setSelection(std::move(ring));
     setPosition(ScrollBar_Cikl->maximum());
+    // Conditions the user left set keep their meaning for the new dump: the table shows what
+    // they select, not the whole ring under ticked boxes.
+    const auto threshold = parseInteger(Edit_O_M->text().toStdString());
+    if (CheckBox_Error->isChecked() || CheckBox_SLim->isChecked() ||
+        (threshold && *threshold > 0)) {
+        SelectFrames();
+    }
 }
 
 void FramePage::clear() {
@@ -204,7 +229,9 @@ bool FramePage::showFrame(int frame) {
     }
     auto at = std::find(m_selection.begin(), m_selection.end(), frame);
     if (at == m_selection.end()) {
-        // Not among the frames selected: the selection gives way to the whole ring.
+        // Not among the frames selected: the selection gives way to the whole ring, and the
+        // conditions to those that select it, so that they tell what the table shows.
+        resetConditions();
         std::vector<int> ring(m_image->frames.size());
         for (std::size_t i = 0; i < ring.size(); ++i) {
             ring[i] = m_image->frames[i].number;
@@ -312,19 +339,27 @@ void FramePage::markAfterMove(std::optional<int> preferred) {
         }
     }
     StringGrid_O_Otb->markColumn(chosen);
-    const auto frame = frameIn(chosen);
-    if (!frame) {
+    if (chosen < 0) {
         setLamps(std::nullopt);
-    } else if (frame->second) {
-        setLamps(frame->first);
+    } else {
+        ShowFrameSignals(chosen);
     }
 }
 
 void FramePage::ShowFrameSignals(int column) {
-    // A broken frame's inputs and relays are not to be trusted: the lamps stay as they were.
-    if (const auto frame = frameIn(column); frame && frame->second) {
-        setLamps(frame->first);
+    const auto frame = frameIn(column);
+    if (!frame) {
+        return; // an empty column: the lamps stay as they were
     }
+    if (frame->second) {
+        setLamps(frame->first);
+        return;
+    }
+    // A broken frame's inputs and relays are not to be trusted, and another frame's lamps beside
+    // its marked column would pass for its own: they go out.
+    setLamps(std::nullopt);
+    Label_LampsFrame->setText(
+        QStringLiteral("Кадр %1: брак, сигналы не показаны").arg(frame->first));
 }
 
 void FramePage::setLamps(std::optional<int> frame) {

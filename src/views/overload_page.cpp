@@ -11,6 +11,7 @@
 #include "presentation/frame_selection.h"
 #include "presentation/overload_selection.h"
 #include "presentation/overload_texts.h"
+#include "views/flow_layout.h"
 #include "views/prompts.h"
 #include "views/qs.h"
 #include "views/record_grid.h"
@@ -37,7 +38,8 @@ QLabel* sentence(QWidget* parent, const char* name, bool red) {
 OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     : QWidget(parent), m_prompts(prompts) {
     // The widest values are dates and times, in the table's bold type.
-    StringGrid_Per_Otb = new RecordGrid(this, "StringGrid_Per_Otb", 9, 8, QString());
+    // Eight records where the width holds them, four at least on a narrow screen.
+    StringGrid_Per_Otb = new RecordGrid(this, "StringGrid_Per_Otb", 9, 8, 4, QString());
     QFont bold = StringGrid_Per_Otb->font();
     bold.setBold(true);
     StringGrid_Per_Otb->setFont(bold);
@@ -65,6 +67,9 @@ OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     captions->addLayout(countRow);
     captions->addStretch();
     captionPanel->setLayout(captions);
+    // The extra height of a tall window goes below the sentences, not between the table and
+    // the conditions.
+    captionPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     ScrollBar_Per = new QScrollBar(Qt::Horizontal, this);
     ScrollBar_Per->setObjectName(QStringLiteral("ScrollBar_Per"));
@@ -75,30 +80,40 @@ OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     auto* tableColumn = new QVBoxLayout;
     tableColumn->addWidget(StringGrid_Per_Otb);
     tableColumn->addWidget(ScrollBar_Per);
-    tableColumn->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(captionPanel);
+    // Both at the top, so that each caption stays level with its row.
+    top->addWidget(captionPanel, 0, Qt::AlignTop);
     top->addLayout(tableColumn, 1);
+    top->setAlignment(tableColumn, Qt::AlignTop);
 
     auto* conditions = new QGroupBox(QStringLiteral("Условия отбора кадров"), this);
     conditions->setObjectName(QStringLiteral("GroupBox5"));
-    auto* row = new QHBoxLayout(conditions);
-    row->addWidget(makeLabel(conditions, "Label184", QStringLiteral("Загрузка      M% > ")));
+    // On a narrow screen the conditions go on as many lines as they need, each field beside its
+    // caption.
+    auto* flow = new FlowLayout(conditions);
+    const auto captioned = [conditions, flow](const char* labelName, const QString& caption,
+                                              QLineEdit* field) {
+        auto* pair = new QWidget(conditions);
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(makeLabel(pair, labelName, caption));
+        field->setParent(pair);
+        row->addWidget(field);
+        pair->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        flow->addWidget(pair);
+    };
     Edit_Per_M = makeField(conditions, "Edit_Per_M", QStringLiteral("0"), false);
     Edit_Per_M->setMaximumWidth(60);
-    row->addWidget(Edit_Per_M);
-    row->addWidget(makeLabel(conditions, "Label185", QStringLiteral("Дата перегрузки с")));
+    captioned("Label184", QStringLiteral("Загрузка      M% > "), Edit_Per_M);
     Edit_Per_Data0 = makeField(conditions, "Edit_Per_Data0", QStringLiteral("01.01.03"), false);
     Edit_Per_Data0->setMaximumWidth(90);
-    row->addWidget(Edit_Per_Data0);
-    row->addWidget(makeLabel(conditions, "Label186", QStringLiteral("по ")));
+    captioned("Label185", QStringLiteral("Дата перегрузки с"), Edit_Per_Data0);
     Edit_Per_Data1 = makeField(conditions, "Edit_Per_Data1", QStringLiteral("12.01.03"), false);
     Edit_Per_Data1->setMaximumWidth(90);
-    row->addWidget(Edit_Per_Data1);
-    row->addStretch();
+    captioned("Label186", QStringLiteral("по "), Edit_Per_Data1);
     Button3 = new QPushButton(QStringLiteral("Отобрать записи"), conditions);
     Button3->setObjectName(QStringLiteral("Button3"));
-    row->addWidget(Button3);
+    flow->addWidget(Button3);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
@@ -107,14 +122,16 @@ OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     page->addWidget(sentence(this, "Label_MaxM2", true));
     page->addWidget(sentence(this, "L_Sum0", false));
     page->addWidget(sentence(this, "L_Sum1", false));
-    page->addStretch();
+    page->addStretch(1);
     findChild<QLabel*>(QStringLiteral("L_Sum0"))->hide();
     findChild<QLabel*>(QStringLiteral("L_Sum1"))->hide();
 
     connect(ScrollBar_Per, &QScrollBar::valueChanged, this, &OverloadPage::ScrollBar_PerChange);
     connect(StringGrid_Per_Otb, &RecordGrid::columnsChanged, this, [this] {
+        // A window at the newest records stays there as the columns change.
+        const bool atEnd = ScrollBar_Per->value() == ScrollBar_Per->maximum();
         updateScrollRange();
-        setPosition(ScrollBar_Per->value());
+        setPosition(atEnd ? ScrollBar_Per->maximum() : ScrollBar_Per->value());
     });
     connect(StringGrid_Per_Otb, &RecordGrid::scrollRequested, this,
             [this](int records) { ScrollBar_Per->setValue(ScrollBar_Per->value() + records); });
@@ -190,6 +207,14 @@ bool OverloadPage::SelectRecords() {
             return false;
         }
         *date = *parsed;
+    }
+    if (criteria.fromDate > criteria.toDate) {
+        // Nothing can be dated between them: said rather than shown as no overloads at all.
+        m_prompts.message(
+            this, QStringLiteral("Дата «с» (%1) позже даты «по» (%2): перегрузок "
+                                 "в таком промежутке быть не может.")
+                      .arg(Edit_Per_Data0->text().trimmed(), Edit_Per_Data1->text().trimmed()));
+        return false;
     }
     m_selection = SelectOverloads(m_image->overloads, criteria);
     Label_Per_OtbZap->setText(QString::number(selectionCount()));

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "views/chart_zoom.h"
+#include "views/flow_layout.h"
 #include "views/widgets.h"
 
 namespace valta9 {
@@ -124,13 +125,15 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     Chart_Param->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) |
                                QChartView::ClickThroughRubberBand);
     pickFramesOnPress(Chart_Param);
+    setChartTitle(QString::fromUtf8(kParamChartDesignTitle));
     auto* zoom = new ChartZoomGuard(Chart_Param);
     connect(zoom->resetAction(), &QAction::triggered, this, &ParamChartPage::showWholeChart);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel6"));
     panel->setFrameShape(QFrame::StyledPanel);
-    auto* legend = new QHBoxLayout(panel);
+    // The boxes wrap onto a second line on a narrow screen rather than cut their captions.
+    auto* legend = new FlowLayout(panel);
     QLabel* limit = makeLabel(panel, "Label33", QStringLiteral("------- 100%"));
     setTextColour(limit, kLineStyles[kLimit100].colour);
     legend->addWidget(limit);
@@ -144,7 +147,6 @@ ParamChartPage::ParamChartPage(QWidget* parent)
         legend->addWidget(box);
         m_boxes[b] = box;
     }
-    legend->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -176,14 +178,14 @@ void ParamChartPage::fill(const LoadedImage& image) {
     }
     showWholeChart();
     m_lines->setValues(lines);
-    m_chart->setTitle(QString::fromStdString(
+    setChartTitle(QString::fromStdString(
         paramChartTitle(image.service.craneNumber, image.service.recorderNumber)));
 }
 
 void ParamChartPage::clear() {
     m_lines->setValues({});
     m_extents = {};
-    m_chart->setTitle(QString::fromUtf8(kParamChartDesignTitle));
+    setChartTitle(QString::fromUtf8(kParamChartDesignTitle));
     showWholeChart();
 }
 

@@ -17,10 +17,11 @@ constexpr int kNotch = 120;
 
 } // namespace
 
-RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int minColumns,
-                       const QString& widestValue)
-    : QTableWidget(rows, minColumns, parent), m_rowPixels(std::max(17, fontMetrics().height() + 4)),
-      m_minColumns(minColumns) {
+RecordGrid::RecordGrid(QWidget* parent, const char* name, int rows, int designColumns,
+                       int fewestColumns, const QString& widestValue)
+    : QTableWidget(rows, designColumns, parent),
+      m_rowPixels(std::max(17, fontMetrics().height() + 4)), m_designColumns(designColumns),
+      m_fewestColumns(std::min(fewestColumns, designColumns)) {
     setObjectName(QString::fromLatin1(name));
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -41,13 +42,18 @@ void RecordGrid::setColumnWidthFor(const QString& widestValue) {
     // A cell keeps the style's focus margin and a pixel on each side of its text, and the grid
     // line: with less, the value is cut short with an ellipsis.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const int tight = QFontMetrics(font()).horizontalAdvance(widestValue) + margins + 2;
-    // More columns come in only with some room to spare; the fewest fit the tight width.
-    m_columnWidth = tight + margins;
-    horizontalHeader()->setMinimumSectionSize(tight);
+    m_tightWidth = QFontMetrics(font()).horizontalAdvance(widestValue) + margins + 2;
+    // More columns than the design's come in only with some room to spare.
+    m_columnWidth = m_tightWidth + margins;
+    horizontalHeader()->setMinimumSectionSize(m_tightWidth);
     horizontalHeader()->setDefaultSectionSize(m_columnWidth);
-    setMinimumWidth(m_minColumns * tight + 2 * frameWidth());
+    setMinimumWidth(m_fewestColumns * m_tightWidth + 2 * frameWidth());
+    updateGeometry();
     fitColumns();
+}
+
+QSize RecordGrid::sizeHint() const {
+    return {m_designColumns * m_columnWidth + 2 * frameWidth(), height()};
 }
 
 void RecordGrid::clearColumns() {
@@ -92,8 +98,18 @@ void RecordGrid::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
+void RecordGrid::showEvent(QShowEvent* event) {
+    QTableWidget::showEvent(event);
+    fitColumns();
+}
+
 void RecordGrid::fitColumns() {
-    const int fits = std::max(m_minColumns, viewport()->width() / m_columnWidth);
+    // A grid not on the screen has no width of its own yet: it keeps the design's columns.
+    const int room = viewport()->width();
+    const int fits =
+        !isVisible() ? m_designColumns
+                     : std::max({m_fewestColumns, std::min(m_designColumns, room / m_tightWidth),
+                                 room / m_columnWidth});
     const bool changed = fits != columnCount();
     const int marked = markedColumn();
     setColumnCount(fits);

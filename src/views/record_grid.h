@@ -10,13 +10,15 @@ namespace valta9 {
 
 // A transposed record table: one record per column, one field per row, no headers; the row
 // captions stand in a column of labels beside it, each as high as a row. It shows as many
-// columns as its width holds, never fewer than it was made with, and turns the wheel and the
-// keys that page through records into requests to move its window.
+// columns as its width holds: the design's count where there is room for it, more with room to
+// spare, fewer (down to `fewestColumns`) on a narrow screen rather than widen the page past
+// it. It turns the wheel and the keys that page through records into requests to move its
+// window.
 class RecordGrid : public QTableWidget {
     Q_OBJECT
 public:
     // Columns are as wide as `widestValue` needs in the grid's font.
-    RecordGrid(QWidget* parent, const char* name, int rows, int minColumns,
+    RecordGrid(QWidget* parent, const char* name, int rows, int designColumns, int fewestColumns,
                const QString& widestValue);
 
     template <std::size_t N>
@@ -35,6 +37,8 @@ public:
     void markColumn(int column);
     [[nodiscard]] int markedColumn() const;
     [[nodiscard]] int rowPixels() const { return m_rowPixels; }
+    // As wide as the design's columns.
+    [[nodiscard]] QSize sizeHint() const override;
 
     // The caption labels, in a layout that keeps each one level with its row.
     [[nodiscard]] QVBoxLayout*
@@ -50,6 +54,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -57,9 +62,11 @@ private:
     void fitColumns();
 
     int m_rowPixels;
-    int m_minColumns;
-    int m_columnWidth = 1;
-    int m_wheelRest = 0; // eighths of a degree not yet turned into a step
+    int m_designColumns;
+    int m_fewestColumns;
+    int m_tightWidth = 1;  // the least a column takes
+    int m_columnWidth = 1; // what a column takes before another one comes in
+    int m_wheelRest = 0;   // eighths of a degree not yet turned into a step
 };
 
 } // namespace valta9

@@ -57,6 +57,11 @@ QPointF RelayMarksItem::markCentre(double frame, std::size_t level) const {
     return map.valid() ? map.pixel(frame, static_cast<double>(level) + 1) : m_plotArea.topLeft();
 }
 
+qreal RelayMarksItem::halfHeight() const {
+    const qreal pitch = std::abs(markCentre(0, 1).y() - markCentre(0, 0).y());
+    return std::min(kHalfHeight, std::max(qreal{1}, 0.4 * pitch));
+}
+
 double RelayMarksItem::frameAtPixel(double x) const {
     const PlotMapping map = PlotMapping::of(m_plotArea, *m_xAxis, *m_yAxis);
     return map.valid() ? map.xAt(x) : m_xAxis->min();
@@ -72,7 +77,7 @@ std::optional<int> RelayMarksItem::frameAt(QPointF chartPos) const {
     double bestDistance = 0;
     for (std::size_t level = 0; level < m_marks.size(); ++level) {
         const std::vector<int>& frames = m_marks[level];
-        if (std::abs(markCentre(0, level).y() - chartPos.y()) > kHalfHeight) {
+        if (std::abs(markCentre(0, level).y() - chartPos.y()) > halfHeight()) {
             continue;
         }
         for (auto it = std::lower_bound(frames.begin(), frames.end(), first);
@@ -103,7 +108,7 @@ void RelayMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     const double last = std::ceil(frameAtPixel(m_plotArea.right() + kHalfWidth));
     for (std::size_t level = 0; level < m_marks.size(); ++level) {
         painter->setBrush(QColor(kRelayLevelSeries[level].colour));
-        const double top = std::round(markCentre(0, level).y() - kHalfHeight);
+        const double top = std::round(markCentre(0, level).y() - halfHeight());
         // Marks that touch are drawn as one band: at full view a frame is well under a pixel.
         double runLeft = 0;
         double runRight = 0;
@@ -111,7 +116,7 @@ void RelayMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         const auto flush = [&] {
             if (inRun) {
                 const double left = std::round(runLeft);
-                painter->drawRect(QRectF(left, top, std::round(runRight) - left, 2 * kHalfHeight));
+                painter->drawRect(QRectF(left, top, std::round(runRight) - left, 2 * halfHeight()));
             }
         };
         const std::vector<int>& frames = m_marks[level];

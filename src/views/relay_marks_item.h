@@ -47,7 +47,7 @@ public:
     // Pixels from a mark's centre to its edges, whatever the zoom: neighbouring frames merge into
     // a band.
     static constexpr qreal kHalfWidth = 1;
-    static constexpr qreal kHalfHeight = 15;
+    static constexpr qreal kHalfHeight = 15; // the design's, where the levels have room for it
 
     RelayMarksItem(QChart* chart, QValueAxis* xAxis, QValueAxis* yAxis);
 
@@ -58,6 +58,9 @@ public:
 
     // Where the centre of a mark of `frame` on level index `level` lies, in chart coordinates.
     [[nodiscard]] QPointF markCentre(double frame, std::size_t level) const;
+    // Pixels from a mark's centre to its top and bottom: kHalfHeight, less on a chart too short
+    // for it, so that the bands of neighbouring levels never run into each other.
+    [[nodiscard]] qreal halfHeight() const;
     // The frame whose mark covers `chartPos` (the nearest centre when marks overlap), if any.
     [[nodiscard]] std::optional<int> frameAt(QPointF chartPos) const;
 

@@ -5,9 +5,11 @@
 #include <QFrame>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <utility>
 
 #include "presentation/chart_data.h"
 #include "views/chart_zoom.h"
@@ -74,6 +76,7 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     Chart_Rele->setRubberBand(QChartView::RubberBands(QChartView::HorizontalRubberBand) |
                               QChartView::ClickThroughRubberBand);
     pickFramesOnPress(Chart_Rele);
+    setChartTitle(QString::fromUtf8(kReleChartDesignTitle));
     auto* zoom = new ChartZoomGuard(Chart_Rele);
     connect(zoom->resetAction(), &QAction::triggered, this, &ReleChartPage::showWholeChart);
 
@@ -81,8 +84,17 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     panel->setObjectName(QStringLiteral("Panel5"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* legend = new QVBoxLayout(panel);
-    legend->addWidget(makeLabel(panel, "Label37", QString::fromUtf8(kLabel37)));
-    legend->addWidget(makeLabel(panel, "Label40", QString::fromUtf8(kLabel40)));
+    // The explanation of the levels wraps on a narrow screen rather than run off the page, and
+    // only between its entries: a single blank inside "4 - Передвижение крана" does not break.
+    for (auto [name, text] : {std::pair{"Label37", kLabel37}, std::pair{"Label40", kLabel40}}) {
+        QString shown = QString::fromUtf8(text);
+        shown.replace(QRegularExpression(QStringLiteral("(?<=\\S) (?=\\S)")), QChar(0x00A0));
+        // Nor after the dash, where a line may break before a no-break space.
+        shown.replace(QStringLiteral("\u00A0-\u00A0"), QStringLiteral("\u00A0-\u2060\u00A0"));
+        QLabel* label = makeLabel(panel, name, shown);
+        label->setWordWrap(true);
+        legend->addWidget(label);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,14 +106,14 @@ ReleChartPage::ReleChartPage(QWidget* parent)
 void ReleChartPage::fill(const LoadedImage& image) {
     showWholeChart();
     m_marks->setMarks(relayMarks(image.frames));
-    m_chart->setTitle(QString::fromStdString(
+    setChartTitle(QString::fromStdString(
         releChartTitle(image.service.craneNumber, image.service.recorderNumber)));
 }
 
 void ReleChartPage::clear() {
     showWholeChart();
     m_marks->clearMarks();
-    m_chart->setTitle(QString::fromUtf8(kReleChartDesignTitle));
+    setChartTitle(QString::fromUtf8(kReleChartDesignTitle));
 }
 
 QChart* ReleChartPage::chart() const {

@@ -90,7 +90,10 @@ ResourceGroup::ResourceGroup(QWidget* parent)
     };
     const char* names[] = {"Label_ResAsOf", "Label_ResRate", "Label_ResEnd"};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(caption(this, QString::fromUtf8(rows[i].first)), 4 + i, 0);
+        QLabel* said = caption(this, QString::fromUtf8(rows[i].first));
+        // Long captions wrap on a narrow screen rather than widen the page.
+        said->setWordWrap(true);
+        grid->addWidget(said, 4 + i, 0);
         QLabel* shown = value(this, names[i]);
         // A long value (the rate with its basis) wraps rather than widens the page.
         shown->setWordWrap(true);

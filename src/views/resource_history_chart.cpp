@@ -28,14 +28,6 @@ qreal msecs(Date day) {
     return static_cast<qreal>(QDateTime(date, QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch());
 }
 
-// How far the time axis reaches past the latest reading: twice the readings' span, at least two
-// years. A projection beyond it runs out of the chart's edge, so that a date decades ahead does
-// not squeeze the readings into its left edge; the title tells the date.
-qreal axisEnd(qreal first, qreal last) {
-    constexpr qreal kYear = 365.25 * 24 * 3600 * 1000;
-    return last + std::max(2 * kYear, 2 * (last - first));
-}
-
 } // namespace
 
 ResourceHistoryChart::ResourceHistoryChart(QWidget* parent) : QChartView(parent) {
@@ -88,18 +80,17 @@ void ResourceHistoryChart::showHistory(const ResourceHistory& history) {
     const ResourceHistory::Point* latest =
         history.points.empty() ? nullptr : &history.points.back();
     if (latest != nullptr && latest->used1 && history.projectedEnd) {
+        // The time axis reaches the projected day, where the projection meets the 100 % line:
+        // an axis that stopped short would show a date the title contradicts.
         const qreal from = msecs(latest->asOf);
-        const qreal to = msecs(*history.projectedEnd);
-        const qreal edge = std::min(to, axisEnd(first, last));
+        const qreal to = std::max(from, msecs(*history.projectedEnd));
         auto* projection = new QLineSeries;
         projection->setName(QStringLiteral("Прогноз"));
         projection->setPen(QPen(colours[0], 1.5, Qt::DashLine));
         projection->append(from, *latest->used1);
-        projection->append(edge, to > from ? *latest->used1 + (100 - *latest->used1) *
-                                                                  (edge - from) / (to - from)
-                                           : 100.0);
+        projection->append(to, 100.0);
         series.push_back(projection);
-        last = edge;
+        last = std::max(last, to);
     }
     // A single day would give the axis no span; a month either side keeps the point inside.
     constexpr qreal kMonth = 30.0 * 24 * 3600 * 1000;

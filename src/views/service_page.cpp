@@ -4,8 +4,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "presentation/components.h"
+#include "views/flow_layout.h"
 #include "views/qs.h"
 #include "views/resource_group.h"
 #include "views/widgets.h"
@@ -51,19 +54,23 @@ QGroupBox* formGroup(QWidget* parent, const ComponentGroup& g, const QString& mi
 }
 
 // The rows in two columns of caption and value, so that the page fits the window's design
-// height.
+// height; one column under the other on a narrow screen.
 QGroupBox* twoColumnGroup(QWidget* parent, const ComponentGroup& g) {
     QGroupBox* box = groupBox(parent, g);
-    auto* grid = new QGridLayout(box);
+    auto* flow = new FlowLayout(box, Qt::AlignTop);
     const std::vector<const Component*> rows = componentsOf(g.name);
-    const int perColumn = static_cast<int>((rows.size() + 1) / 2);
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        auto* caption =
-            new QLabel(QString::fromStdString(rows[static_cast<std::size_t>(i)]->caption), box);
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(caption, i % perColumn, 2 * (i / perColumn));
-        grid->addWidget(valueWidget(box, *rows[static_cast<std::size_t>(i)], {}), i % perColumn,
-                        2 * (i / perColumn) + 1);
+    const std::size_t perColumn = (rows.size() + 1) / 2;
+    for (std::size_t first = 0; first < rows.size(); first += perColumn) {
+        auto* column = new QWidget(box);
+        column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* form = new QFormLayout(column);
+        form->setContentsMargins(0, 0, 0, 0);
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (std::size_t i = first; i < std::min(rows.size(), first + perColumn); ++i) {
+            form->addRow(QString::fromStdString(rows[i]->caption),
+                         valueWidget(column, *rows[i], {}));
+        }
+        flow->addWidget(column);
     }
     return box;
 }
@@ -82,17 +89,29 @@ const ComponentGroup& groupNamed(std::string_view name) {
 ServicePage::ServicePage(QWidget* parent) : QWidget(parent) {
     // An eight-digit number or a date with a four-digit year.
     const QString kDateWidth = QStringLiteral("00.00.0000");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setHorizontalSpacing(4);
-    grid->addWidget(formGroup(this, groupNamed("GroupBox7"), kDateWidth), 0, 0);
-    grid->addWidget(formGroup(this, groupNamed("GroupBox_PP_Izg"), kDateWidth), 1, 0);
-    grid->addWidget(formGroup(this, groupNamed("GroupBox3"), QStringLiteral("00000.00")), 0, 1, 2,
-                    1);
-    grid->addWidget(twoColumnGroup(this, groupNamed("GroupBox1")), 2, 0, 1, 2);
+    // The identification beside the duty where the width holds both, above it where it does
+    // not.
+    auto* left = new QWidget(this);
+    left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(formGroup(left, groupNamed("GroupBox7"), kDateWidth));
+    leftColumn->addWidget(formGroup(left, groupNamed("GroupBox_PP_Izg"), kDateWidth));
+    leftColumn->addStretch(1);
+    QGroupBox* duty = formGroup(this, groupNamed("GroupBox3"), QStringLiteral("00000.00"));
+    duty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* top = new FlowLayout(nullptr, Qt::AlignTop);
+    top->setSpacing(4);
+    top->addWidget(left);
+    top->addWidget(duty);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->addLayout(top);
+    page->addWidget(twoColumnGroup(this, groupNamed("GroupBox1")));
     m_resource = new ResourceGroup(this);
-    grid->addWidget(m_resource, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    page->addWidget(m_resource);
+    page->addStretch(1);
 
     const auto field = [this](const char* name) {
         return findChild<QLineEdit*>(QString::fromLatin1(name));

@@ -3,7 +3,6 @@
 #include <QChart>
 #include <QLineEdit>
 #include <QPalette>
-#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -55,16 +54,6 @@ void fitChartToPage(QChart* chart) {
     QFont title = chart->titleFont();
     title.setPointSizeF(title.pointSizeF() * 0.85);
     chart->setTitleFont(title);
-}
-
-void fitToScreen(QWidget& window) {
-    if (const QScreen* shown = window.screen()) {
-        const QRect room = shown->availableGeometry();
-        if (window.width() > room.width() || window.height() > room.height()) {
-            window.resize(std::min(window.width(), room.width()),
-                          std::min(window.height(), room.height()));
-        }
-    }
 }
 
 } // namespace valta9

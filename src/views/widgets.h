@@ -37,9 +37,6 @@ void moveScrollBar(QScrollBar* bar, int position);
 // window's, so that the long one-line titles with both numbers fit at the design size.
 void fitChartToPage(QChart* chart);
 
-// A window larger than the screen it is on takes what the screen offers instead.
-void fitToScreen(QWidget& window);
-
 inline const QColor kLime{0x00, 0xFF, 0x00};
 inline const QColor kRed{0xFF, 0x00, 0x00};
 inline const QColor kNavy{0x00, 0x00, 0x80};

@@ -36,6 +36,7 @@
 #include "fake_prompts.h"
 #include "sample_dump.h"
 #include "window_helpers.h"
+#include "xlsx_check.h"
 
 using valta9::ArchiveService;
 using valta9::ArchiveWindow;
@@ -161,6 +162,8 @@ private slots:
         };
         valta9::test::named<QPushButton>(*window, "Button_Compare")->click();
         settle(*window);
+        QVERIFY2(!window->stateText().endsWith(QStringLiteral("...")),
+                 qPrintable(window->stateText())); // it no longer says it compares
         const auto fromCli =
             cli({"archive", "compare", reading(2).toStdString(), reading(0).toStdString()});
         QVERIFY2(
@@ -178,6 +181,16 @@ private slots:
         valta9::test::named<QPushButton>(*window, "Button_All")->click();
         settle(*window);
         QCOMPARE(window->cranesView().model()->rowCount(), 1);
+
+        // The list as a workbook and as CSV, which a spreadsheet reader must find the same.
+        const std::string cranes = m_dir->filePath(QStringLiteral("краны")).toStdString();
+        m_prompts->tableAnswers = {QString::fromStdString(cranes + ".xlsx"),
+                                   QString::fromStdString(cranes + ".csv")};
+        valta9::test::named<QPushButton>(*window, "Button_Export")->click();
+        valta9::test::named<QPushButton>(*window, "Button_Export")->click();
+        const std::string differs = valta9::test::xlsxDiffersFromCsv(
+            cranes + ".xlsx", cranes + ".csv", m_window->decimalPoint());
+        QVERIFY2(differs.empty(), differs.c_str());
     }
 
     // A dump a reading has just saved is recorded even when the engineer does not open it.
@@ -200,6 +213,7 @@ private slots:
         const QString craneNumber = valta9::test::named<QLineEdit>(*m_window, "Edit_NKr")->text();
         const QString used = text("Label_ResUsed1");
         m_window->ClearAll();
+        QCOMPARE(m_window->archiveState(), QString()); // it told of the dump no longer shown
         QVERIFY(QFile::remove(file));
 
         ArchiveWindow* window = archiveWindow();
@@ -212,7 +226,7 @@ private slots:
         QCOMPARE(valta9::test::named<QLineEdit>(*m_window, "Edit_NKr")->text(), craneNumber);
         QCOMPARE(text("Label_ResUsed1"), used);
         QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Архив, чтение 1")));
-        QCOMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        QCOMPARE(m_window->archiveState(), QString()); // taken from the archive, not recorded
         QVERIFY(m_prompts->shown.empty());
     }
 
@@ -294,18 +308,26 @@ private slots:
         QVERIFY(m_window->openFile(dump));
         QVERIFY(frames->isEnabled() && overloads->isEnabled());
 
-        const QString xlsx = m_dir->filePath(QStringLiteral("кадры.xlsx"));
-        const QString csv = m_dir->filePath(QStringLiteral("перегрузки.csv"));
-        m_prompts->tableAnswers = {xlsx, csv, dump};
+        // Each table as a workbook and as CSV, which a spreadsheet reader must find the same.
+        const auto file = [this](const char* name) {
+            return m_dir->filePath(QString::fromUtf8(name));
+        };
+        m_prompts->tableAnswers = {file("кадры.xlsx"), file("кадры.csv"), file("перегрузки.xlsx"),
+                                   file("перегрузки.csv"), dump};
+        frames->trigger();
         frames->trigger();
         overloads->trigger();
+        overloads->trigger();
         QCOMPARE(m_prompts->proposals.front(), QStringLiteral("crane7-2-кадры.xlsx"));
-        QFile workbook(xlsx);
-        QVERIFY(workbook.open(QIODevice::ReadOnly));
-        QCOMPARE(workbook.read(2), QByteArray("PK"));
-        QFile table(csv);
+        QFile table(file("перегрузки.csv"));
         QVERIFY(table.open(QIODevice::ReadOnly));
         QVERIFY(table.readLine().startsWith("\xEF\xBB\xBFНомер записи;Дата перегрузки;"));
+        for (const char* name : {"кадры", "перегрузки"}) {
+            const std::string differs = valta9::test::xlsxDiffersFromCsv(
+                file(name).toStdString() + ".xlsx", file(name).toStdString() + ".csv",
+                m_window->decimalPoint());
+            QVERIFY2(differs.empty(), differs.c_str());
+        }
 
         const QByteArray before = [&dump] {
             QFile f(dump);
@@ -328,12 +350,21 @@ private slots:
             auto* given = valta9::test::named<QRadioButton>(dialog, "RB_Given");
             auto* edit = valta9::test::named<QLineEdit>(dialog, "Edit_Archive");
             auto* problem = valta9::test::named<QLabel>(dialog, "Label_Problem");
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             given->setChecked(true);
             edit->setText(QStringLiteral("postgresql://valta9:secret@db.example.org/valta9"));
             dialog.accept();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QVERIFY(!problem->isHidden());
             QVERIFY(problem->text().contains(QStringLiteral("парол")));
+            // The refusal takes a room of its own: the dialog grows rather than squeeze it and
+            // the help text above it into fewer lines than they need.
+            QApplication::processEvents();
+            for (const char* wrapped : {"Label_Note", "Label_Problem"}) {
+                auto* label = valta9::test::named<QLabel>(dialog, wrapped);
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), wrapped);
+            }
             edit->setText(other);
             dialog.accept();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));

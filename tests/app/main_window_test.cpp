@@ -1,3 +1,4 @@
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -287,8 +288,8 @@ private slots:
                               "это именованный канал");
         QTest::newRow("short file")
             << QStringLiteral("short.drn") << 1000
-            << QStringLiteral("Файл повреждён или не является дампом РП: размер 1000 байт, "
-                              "ожидается не менее 270337.");
+            << QStringLiteral("Файл повреждён или не является дампом РП:\n<path>: размер 1000 "
+                              "байт, ожидается не менее 270337.");
         QTest::newRow("cancelled dialog") << QStringLiteral("<cancel>") << -1 << QString();
     }
     void failedOpenChangesNothing() {
@@ -536,20 +537,50 @@ private slots:
         QCOMPARE(m_prompts->texts(),
                  QStringList{QStringLiteral("\"31.02.03\" не является датой вида дд.мм.гг.")});
         QCOMPARE(text("Label_Per_OtbZap"), QStringLiteral("2"));
+
+        // A range whose end comes before its start is told, not shown as no overloads.
+        m_prompts->shown.clear();
+        find<QLineEdit>("Edit_Per_Data0")->setText(QStringLiteral("31.01.03"));
+        find<QLineEdit>("Edit_Per_Data1")->setText(QStringLiteral("01.01.03"));
+        find<QPushButton>("Button3")->click();
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{QStringLiteral("Дата «с» (31.01.03) позже даты «по» (01.01.03): "
+                                            "перегрузок в таком промежутке быть не может.")});
+        QCOMPARE(text("Label_Per_OtbZap"), QStringLiteral("2"));
     }
 
+    // A dump dropped anywhere on the window opens, also on a chart or a text field, which
+    // would take it for their own.
+    void droppingADumpOpensIt_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("window") << QString();
+        QTest::newRow("parameter chart") << QStringLiteral("Chart_Param");
+        QTest::newRow("relay chart") << QStringLiteral("Chart_Rele");
+        QTest::newRow("text field") << QStringLiteral("Edit_O_M");
+        QTest::newRow("settings listing") << QStringLiteral("RE_Param");
+    }
     void droppingADumpOpensIt() {
-        auto* mime = new QMimeData;
-        mime->setUrls({QUrl::fromLocalFile(m_sample)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.get(), &enter);
+        QFETCH(QString, target);
+        QWidget* on = m_window.get();
+        if (!target.isEmpty()) {
+            on = m_window->findChild<QWidget*>(target);
+            QVERIFY(on != nullptr);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(on)) {
+                on = area->viewport(); // where the drag arrives
+            }
+        }
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(m_sample)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(on, &enter);
         QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.get(), &drop);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &drop);
         QCOMPARE(m_prompts->texts(), QStringList());
         QVERIFY(m_window->image().loaded);
         QCOMPARE(m_window->statusText(1), m_sample);
-        delete mime;
+        QCOMPARE(find<QLineEdit>("Edit_O_M")->text(), QStringLiteral("0"));
     }
 };
 

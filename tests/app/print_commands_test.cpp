@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -219,6 +220,9 @@ private slots:
         TForm_Print* form = previews().first();
         QVERIFY(!form->isModal());
         QCOMPARE(form->windowTitle(), QStringLiteral("Информационная карта"));
+        // The page across the preview's width, where it can be read.
+        QCOMPARE(form->findChild<QPrintPreviewWidget*>()->zoomMode(),
+                 QPrintPreviewWidget::FitToWidth);
         const QStringList pages = pdfPages(save(form));
         QCOMPARE(pages.size(), 1);
         const QString card = pageLines(pages[0]).join(QLatin1Char('\n'));

@@ -201,10 +201,12 @@ private slots:
         QCOMPARE(offered, QStringLiteral("Иванов И.И.|") + field("Edit_DataSch")->text());
         QCOMPARE(slot(readFile(work("second.drn")), 2), QStringLiteral("ООО Кран"));
 
-        // The new dump opens with every operator text in place.
+        // The new dump opens with every operator text in place, and the status bar loses the
+        // green of the reading.
         QVERIFY(m_window->openFile(target));
         QCOMPARE(field("Edit_Org")->text(), QStringLiteral("ООО Кран"));
         QCOMPARE(field("Edit_DataSch")->text(), date);
+        QCOMPARE(statusColour(), QColor());
     }
 
     void faultsEndWithTheirMessage_data() {

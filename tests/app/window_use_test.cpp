@@ -1,17 +1,17 @@
 // The window as a service engineer works it: the chart click, the keyboard, the screen's width,
 // the files kept between runs and the "Проверка" page.
 #include <QAction>
-#include <QDateTimeEdit>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -29,6 +29,7 @@
 #include "views/frame_page.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
+#include "views/widgets.h"
 #include "window_helpers.h"
 
 using valta9::FramePage;
@@ -65,6 +66,7 @@ class WindowUseTest : public QObject {
     std::unique_ptr<FakePrompts> m_prompts;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<TForm_Main> m_window;
+    int m_dialogResult = -1; // of the last dialog the test answered
 
     QString write(const QString& name, const std::vector<std::uint8_t>& bytes) {
         return valta9::test::writeFixture(m_dir, name, bytes);
@@ -105,26 +107,36 @@ private slots:
         QFile::remove(m_dir.filePath(QStringLiteral("v.ini")));
     }
 
-    // A click on a chart point shows that frame in the table, whatever the selection holds.
+    // A click on a chart point shows that frame in the table, whatever the selection holds; the
+    // conditions say what the table then shows.
     void chartClickShowsTheClickedFrame_data() {
         QTest::addColumn<int>("frame");
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("column");
-        // Frames 10, 20, 30 and 40 are selected above 100 %.
-        QTest::newRow("outside the selection: the whole ring again") << 1000 << "2048" << 1000 << 0;
-        QTest::newRow("in the selection") << 20 << "4" << 1 << 0;
-        QTest::newRow("in the selection, at its end") << 40 << "4" << 1 << 2;
+        QTest::addColumn<QString>("threshold");
+        QTest::addColumn<bool>("limits");
+        // Frames 10, 20, 30 and 40 are selected above 100 % with a limit reached.
+        QTest::newRow("outside the selection: the whole ring again, the conditions cleared")
+            << 1000 << "2048" << 1000 << 0 << "0" << false;
+        QTest::newRow("in the selection") << 20 << "4" << 1 << 0 << "101" << true;
+        QTest::newRow("in the selection, at its end") << 40 << "4" << 1 << 2 << "101" << true;
     }
     void chartClickShowsTheClickedFrame() {
         QFETCH(int, frame);
         QFETCH(QString, count);
         QFETCH(int, position);
         QFETCH(int, column);
-        QVERIFY(m_window->openFile(
-            write(QStringLiteral("loads.drn"),
-                  ringWithLoads({{5, 100}, {10, 210}, {20, 255}, {30, 150}, {40, 120}}).build())));
+        QFETCH(QString, threshold);
+        QFETCH(bool, limits);
+        DumpBuilder dump = ringWithLoads({{5, 100}, {10, 210}, {20, 255}, {30, 150}, {40, 120}});
+        for (std::size_t slot : {10, 20, 30, 40}) {
+            dump.bytes(frameAt(slot) + 21, {0x01}); // the overload relay
+        }
+        dump.sealAll();
+        QVERIFY(m_window->openFile(write(QStringLiteral("loads.drn"), dump.build())));
         select(QStringLiteral("101"));
+        find<QCheckBox>("CheckBox_SLim")->click();
         QCOMPARE(this->count(), QStringLiteral("4"));
         find<QTabWidget>("PageControl_Main")->setCurrentIndex(2);
 
@@ -137,6 +149,8 @@ private slots:
         QCOMPARE(cell(0, column), QString::number(frame));
         QCOMPARE(marked(), column);
         QCOMPARE(frames()->lampsFrame(), std::optional<int>(frame));
+        QCOMPARE(find<QLineEdit>("Edit_O_M")->text(), threshold);
+        QCOMPARE(find<QCheckBox>("CheckBox_SLim")->isChecked(), limits);
     }
 
     // The highlight, the lamps and the count describe what the table shows, after an open, a
@@ -157,11 +171,29 @@ private slots:
         QCOMPARE(frames()->lampsFrame(), std::optional<int>(20));
         QCOMPARE(find<QLabel>("Label_LampsFrame")->text(), QStringLiteral("Сигналы кадра 20"));
 
-        // Choosing the broken column leaves the lamps as they were.
+        // Choosing the broken column puts the lamps out rather than leave another frame's lit
+        // beside it.
         grid()->setCurrentCell(3, 0);
-        QCOMPARE(frames()->lampsFrame(), std::optional<int>(20));
+        QCOMPARE(frames()->lampsFrame(), std::nullopt);
+        QCOMPARE(find<valta9::Lamp>("L_D8")->isLit(), false);
+        QCOMPARE(find<QLabel>("Label_LampsFrame")->text(),
+                 QStringLiteral("Кадр 10: брак, сигналы не показаны"));
         grid()->setCurrentCell(3, 2);
         QCOMPARE(frames()->lampsFrame(), std::optional<int>(30));
+    }
+
+    // Conditions kept across an open select in the new dump, rather than stand ticked over its
+    // whole ring.
+    void keptConditionsSelectInTheNextDump() {
+        QVERIFY(m_window->openFile(
+            write(QStringLiteral("a.drn"), ringWithLoads({{10, 210}, {20, 220}}).build())));
+        select(QStringLiteral("200"));
+        QCOMPARE(count(), QStringLiteral("2"));
+        QVERIFY(m_window->openFile(
+            write(QStringLiteral("b.drn"), ringWithLoads({{1, 201}, {2, 202}, {3, 203}}).build())));
+        QCOMPARE(find<QLineEdit>("Edit_O_M")->text(), QStringLiteral("200"));
+        QCOMPARE(count(), QStringLiteral("3"));
+        QCOMPARE(cell(0, 0), QStringLiteral("1"));
     }
 
     // The program's shortcuts work from a text field, which would take Ctrl+E as "end of line"
@@ -256,39 +288,62 @@ private slots:
             .bytes(frameAt(200), {0x10, 0x03, 0x25, 0x00, 0x00, 0x13})
             .sealAll();
         QVERIFY(m_window->openFile(write(QStringLiteral("dated.drn"), dump.build())));
-        const auto answer = [this](std::function<void(valta9::GoToFrameDialog&)> fill) {
-            m_prompts->onModal = [fill](QDialog& d) {
-                auto& dialog = static_cast<valta9::GoToFrameDialog&>(d);
-                fill(dialog);
-                dialog.accept();
+        // What the user types into the dialog, then "Ok".
+        const auto answer = [this](const char* field, const char* typed) {
+            m_prompts->onModal = [this, field, typed](QDialog& dialog) {
+                auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromUtf8(typed));
+                dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                m_dialogResult = dialog.result();
             };
             find<QAction>("Menu_GoTo")->trigger();
         };
-        answer([](valta9::GoToFrameDialog& d) { d.setFrameNumber(123); });
+        answer("Edit_GoFrame", "123");
         QCOMPARE(bar()->value(), 123);
         QCOMPARE(cell(0, 0), QStringLiteral("123"));
 
-        const auto byTime = [](int hour, int minute, int second) {
-            return [=](valta9::GoToFrameDialog& d) {
-                d.findChild<QRadioButton*>(QStringLiteral("RB_GoTime"))->setChecked(true);
-                d.setMoment({2025, 3, 10, hour, minute, second});
-            };
-        };
-        answer(byTime(12, 30, 0));
+        // A date typed in full, with or without seconds, as the arrows of a spin box never
+        // mangle it.
+        answer("Edit_GoTime", "10.03.2025 12:30:00");
         QCOMPARE(cell(0, 0), QStringLiteral("200"));
-        answer(byTime(12, 0, 0));
+        answer("Edit_GoTime", "10.03.2025 12:00");
         QCOMPARE(cell(0, 0), QStringLiteral("100"));
-        answer(byTime(13, 0, 1));
+        answer("Edit_GoTime", "10.03.2025 13:00:01");
         QCOMPARE(m_prompts->texts(),
                  QStringList{QStringLiteral("Нет кадра с датой и временем не раньше указанных.")});
         QCOMPARE(cell(0, 0), QStringLiteral("100"));
+
+        // A wrong text is told and keeps the dialog open; nothing moves.
+        const struct {
+            const char* field;
+            const char* typed;
+            const char* told;
+        } wrong[] = {{"Edit_GoFrame", "2048", "«2048» — не номер кадра"},
+                     {"Edit_GoFrame", "12a", "«12a» — не номер кадра"},
+                     {"Edit_GoTime", "31.02.2025 12:00", "«31.02.2025 12:00» — не дата и время"},
+                     {"Edit_GoTime", "10.03.2025 25:00", "«10.03.2025 25:00» — не дата и время"}};
+        for (const auto& w : wrong) {
+            m_prompts->shown.clear();
+            answer(w.field, w.typed);
+            QCOMPARE(m_dialogResult, int(QDialog::Rejected));
+            QCOMPARE(m_prompts->shown.size(), 1u);
+            QVERIFY2(m_prompts->shown.front().second.startsWith(QString::fromUtf8(w.told)),
+                     qPrintable(m_prompts->shown.front().second));
+            QCOMPARE(cell(0, 0), QStringLiteral("100"));
+        }
     }
 
     // The recent files, the title and the window's size, kept in the settings between runs.
     void filesAreRememberedBetweenRuns() {
         QCOMPARE(m_window->windowTitle(),
                  QStringLiteral("Анализ данных регистратора параметров ВАЛТА-9"));
-        QVERIFY(m_window->openFile(m_sample));
+        // Named as typed in the dump's folder, as "valta9 sample.drn" does; kept whole.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QVERIFY(m_window->openFile(QStringLiteral("sample.drn")));
+        QVERIFY(QDir::setCurrent(QDir::rootPath()));
+        QCOMPARE(m_preferences->recentFiles(), QStringList{m_sample});
         QCOMPARE(m_window->windowTitle(),
                  QStringLiteral("sample.drn — Анализ данных регистратора параметров ВАЛТА-9"));
         showWindow();
@@ -308,6 +363,7 @@ private slots:
         // The open dialog starts where the dump came from.
         m_window->Menu_OpenClick();
         QCOMPARE(m_prompts->folders, QStringList{m_dir.path()});
+        QVERIFY(QDir::setCurrent(before));
     }
 
     // The help opens at the section of the page in front.

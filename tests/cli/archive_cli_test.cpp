@@ -12,6 +12,7 @@
 #include "cli/decimal_point.h"
 #include "cli/run_cli.h"
 #include "sample_dump.h"
+#include "xlsx_check.h"
 
 namespace valta9 {
 namespace {
@@ -188,24 +189,36 @@ TEST_F(ArchiveCliTest, FailuresAreToldInRussianWithExitCode2) {
     }
 }
 
-TEST_F(ArchiveCliTest, ExportWritesEveryKind) {
+TEST_F(ArchiveCliTest, ExportWritesEveryKindAsCsvAndAWorkbookThatAgree) {
     addAll();
+    // The CSV takes the separator of the locale the test runs under; the workbook none.
+    const std::string point = decimalPointFor(LocaleEnvironment{});
     const struct {
-        std::vector<std::string> args;
-        const char* file;
-    } cases[] = {
-        {{"export", "frames", path("c7_0.drn"), "-o", path("frames.csv")}, "frames.csv"},
-        {{"export", "overloads", path("c7_0.drn"), "-o", path("overloads.xlsx")}, "overloads.xlsx"},
-        {{"export", "cranes", "-o", path("cranes.csv"), "--archive", archive(), "--decimal-point",
-          ","},
-         "cranes.csv"},
+        std::vector<std::string> source;
+        const char* name;
+    } kinds[] = {
+        {{"frames", path("c7_0.drn")}, "frames"},
+        {{"overloads", path("c7_0.drn")}, "overloads"},
+        {{"cranes", "--archive", archive()}, "cranes"},
     };
-    for (const auto& c : cases) {
-        const CliRun r = run(c.args);
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_GT(fs::file_size(m_dir / c.file), 100u) << c.file;
+    for (const auto& kind : kinds) {
+        for (const char* ext : {".csv", ".xlsx"}) {
+            std::vector<std::string> args{"export"};
+            args.insert(args.end(), kind.source.begin(), kind.source.end());
+            args.insert(args.end(), {"-o", path(kind.name + std::string(ext))});
+            const CliRun r = run(args);
+            EXPECT_EQ(r.code, 0) << r.err;
+        }
+        EXPECT_EQ(test::xlsxDiffersFromCsv(path(kind.name + std::string(".xlsx")),
+                                           path(kind.name + std::string(".csv")), point),
+                  "")
+            << kind.name;
     }
-    std::ifstream cranes(path("cranes.csv"), std::ios::binary);
+
+    const CliRun comma = run({"export", "cranes", "-o", path("cranes-comma.csv"), "--archive",
+                              archive(), "--decimal-point", ","});
+    EXPECT_EQ(comma.code, 0) << comma.err;
+    std::ifstream cranes(path("cranes-comma.csv"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(cranes), {}};
     // 17.5298 % is shown cut, not rounded, to two decimals.
     EXPECT_NE(text.find("=\"00010007\";=\"02000007\";3;14.07.2025;17,52;в норме"),

@@ -51,7 +51,7 @@ TEST_F(CliTest, ExitCodesAndMessages) {
     } cases[] = {
         {{"show", path("sample.drn")}, 0, ""},
         {{"show", path("missing.drn")}, 2, "Файл не удальсь открыть!"},
-        {{"views", path("short.drn")}, 2, "размер 10 байт, ожидается не менее 270337."},
+        {{"views", path("short.drn")}, 2, "short.drn: размер 10 байт, ожидается не менее 270337."},
         {{"select", path("sample.drn"), "--min-load", "5a"}, 2, "\"5a\" не является целым числом."},
         {{"select", path("sample.drn"), "--min-load", "-5"}, 0, ""},
         {{"show", "--help"}, 0, ""},

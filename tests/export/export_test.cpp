@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <clocale>
 #include <fstream>
 #include <iterator>
 
 #include "dump_builder.h"
 #include "export/record_tables.h"
 #include "export/table_files.h"
+#include "sample_dump.h"
+#include "xlsx_check.h"
 #include "zip_entry.h"
 
 namespace valta9 {
@@ -125,6 +128,57 @@ TEST(WriteTable, WorkbookKeepsNumbersAsNumbersAndTextsAsTexts) {
     EXPECT_NE(strings->find("00010007"), std::string::npos);
     EXPECT_NE(strings->find("=cmd"), std::string::npos);
     EXPECT_NE(book->find("name=\"Проба 1\""), std::string::npos) << "a sheet name without []:";
+}
+
+// The process's C locale as a Qt application sets it: from the environment, so that under
+// ru_RU.UTF-8 the C library writes numbers with a comma.
+class UsersLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = std::setlocale(LC_ALL, nullptr);
+        std::setlocale(LC_ALL, "");
+    }
+    void TearDown() override { std::setlocale(LC_ALL, m_previous.c_str()); }
+
+private:
+    std::string m_previous;
+};
+
+TEST_F(UsersLocale, WorkbookReadsBackAsTheCsvOfTheSameTable) {
+    const LoadedImage sample = [] {
+        LoadedImage image;
+        const auto bytes = sample::generateSampleDump(4301).bytes;
+        (void)OpenDumpBytes(bytes, bytes.size(), "sample.drn", image);
+        return image;
+    }();
+    CraneSummary crane;
+    crane.craneNumber = "00010007";
+    crane.recorderNumber = "0042";
+    crane.readings = 3;
+    crane.lastAsOf = Date(std::chrono::year(2026) / 11 / 18);
+    crane.usedPercent = 81.25;
+    crane.state = ResourceState::NearLimit;
+    crane.maxOverload = 125;
+    crane.serviceLifeEndYear = 2050;
+    const struct {
+        const char* name;
+        ExportTable table;
+    } cases[] = {{"awkward", awkwardTable()},
+                 {"frames", framesTable(sample.frames)},
+                 {"overloads", overloadsTable(sample.overloads)},
+                 {"cranes", cranesTable(std::vector<CraneSummary>{crane})}};
+    QTemporaryDir dir;
+    const auto folder = std::filesystem::path(dir.path().toStdString());
+    for (const auto& c : cases) {
+        for (const char* point : {",", "."}) {
+            const auto xlsx = folder / (std::string(c.name) + ".xlsx");
+            const auto csv = folder / (std::string(c.name) + ".csv");
+            ASSERT_FALSE(writeTable(c.table, xlsx, point)) << c.name;
+            ASSERT_FALSE(writeTable(c.table, csv, point)) << c.name;
+            EXPECT_EQ(test::xlsxDiffersFromCsv(xlsx, csv, point), "")
+                << c.name << " with " << point << " under " << std::setlocale(LC_NUMERIC, nullptr);
+        }
+    }
 }
 
 TEST(WriteTable, RefusesOtherFormatsAndNeverReplacesItsInput) {

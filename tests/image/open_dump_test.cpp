@@ -90,7 +90,8 @@ TEST(OpenDump, FileShorterThanTheImageIsRefusedAndChangesNothing) {
         const OpenReport report = OpenDumpBytes(bytes, bytes.size(), "short.drn", image);
         EXPECT_EQ(report.opened(), c.opened) << c.size;
         if (!c.opened) {
-            EXPECT_EQ(report.error, "Файл повреждён или не является дампом РП: размер " +
+            EXPECT_EQ(report.error, "Файл повреждён или не является дампом РП:\nshort.drn: "
+                                    "размер " +
                                         std::to_string(c.size) +
                                         " байт, ожидается не менее 270337.");
             EXPECT_TRUE(report.messages.empty());

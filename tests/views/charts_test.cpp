@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDateTimeAxis>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QValueAxis>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "views/param_chart_page.h"
 #include "views/relay_marks_item.h"
 #include "views/rele_chart_page.h"
+#include "views/resource_history_chart.h"
 
 using namespace valta9;
 using valta9::test::DumpBuilder;
@@ -149,6 +152,7 @@ private slots:
     void relePressOnMarks_data();
     void relePressOnMarks();
     void releClearRemovesMarks();
+    void releBandsKeepApartOnAShortChart();
 
     void titles_data();
     void titles();
@@ -160,6 +164,8 @@ private slots:
     void rightButtonKeepsZoom();
     void roundTickSteps_data();
     void roundTickSteps();
+
+    void historyAxisReachesTheProjectedDay();
 };
 
 void ChartsTest::paramSeriesAfterFill_data() {
@@ -597,6 +603,25 @@ void ChartsTest::relePressOnMarks() {
     }
 }
 
+// At 200 % on a small screen the chart is short: the bands of neighbouring levels, 30 pixels
+// high by design, ran into one red and green mass; they stay apart with room between them.
+void ChartsTest::releBandsKeepApartOnAShortChart() {
+    for (const QSize size : {kWindowSize, QSize(600, 260)}) {
+        ReleChartPage page;
+        page.fill(identified().sealAll().open());
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        RelayMarksItem& marks = *page.marksItem();
+        const qreal pitch = marks.markCentre(0, 0).y() - marks.markCentre(0, 1).y();
+        QVERIFY2(2 * marks.halfHeight() < pitch,
+                 qPrintable(QStringLiteral("bands %1 high, levels %2 apart")
+                                .arg(2 * marks.halfHeight())
+                                .arg(pitch)));
+        QVERIFY(marks.halfHeight() <= RelayMarksItem::kHalfHeight);
+    }
+}
+
 void ChartsTest::releClearRemovesMarks() {
     DumpBuilder b = identified();
     b.bytes(frameField(kFrame, 20), {0xFF, 0xFF});
@@ -645,6 +670,16 @@ void ChartsTest::titles() {
     QCOMPARE(p.chart->title(), filled);
     QCOMPARE(x->min(), 0.0);
     QCOMPARE(x->max(), 2047.0);
+
+    // On a chart too narrow for it the title takes two lines rather than lose the recorder's
+    // number off its end, and one again once the chart is wide.
+    p.widget->resize(420, 300);
+    p.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
+    QTRY_VERIFY(p.chart->title().contains(QStringLiteral("<br>по данным РП ВАЛТА-9 №00000456")));
+    p.widget->resize(1600, 500);
+    QTRY_COMPARE(p.chart->title(), filled);
+
     p.clear();
     QCOMPARE(p.chart->title(), design);
 }
@@ -794,6 +829,38 @@ void ChartsTest::roundTickSteps() {
     QFETCH(double, step);
 
     QVERIFY(qFuzzyCompare(roundTickStep(span, ticks, minStep), step));
+}
+
+// Three readings in 2025 and a projection to 2050: the time axis reaches 2050, where the
+// projection meets 100 %, rather than stop in 2027 under a title that names 2050.
+void ChartsTest::historyAxisReachesTheProjectedDay() {
+    using namespace std::chrono;
+    ResourceHistory history;
+    history.title = "Кран мостовой № 00010007: выработка ресурса";
+    for (const auto& [day, used] :
+         {std::pair{year(2025) / 1 / 17, 15.0}, std::pair{year(2025) / 4 / 26, 16.0},
+          std::pair{year(2025) / 7 / 14, 17.0}}) {
+        history.points.push_back({sys_days(day), used, 1.0});
+    }
+    history.projectedEnd = sys_days(year(2050) / 4 / 14);
+    ResourceHistoryChart view;
+    view.showHistory(history);
+
+    auto* axis = qobject_cast<QDateTimeAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis != nullptr);
+    QVERIFY(axis->max().date() >= QDate(2050, 4, 14));
+    QVERIFY(axis->min().date() <= QDate(2025, 1, 17));
+    QLineSeries* projection = nullptr;
+    for (QAbstractSeries* s : view.chart()->series()) {
+        if (s->name() == QStringLiteral("Прогноз")) {
+            projection = qobject_cast<QLineSeries*>(s);
+        }
+    }
+    QVERIFY(projection != nullptr);
+    const QPointF end = projection->points().constLast();
+    QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(end.x()), QTimeZone::utc()).date(),
+             QDate(2050, 4, 14));
+    QCOMPARE(end.y(), 100.0);
 }
 
 QTEST_MAIN(ChartsTest)
