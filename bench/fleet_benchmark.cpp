@@ -47,10 +47,9 @@ bool exec(PGconn* c, const std::string& sql) {
     return ok;
 }
 
-// The SQL value of a reading's column for reading n (1 to 200 000) of crane (n - 1) / 5.
-std::string readingValue(std::string_view column, ColumnType type) {
-    const std::string crane = "((n - 1) / 5)";
-    const std::string k = "((n - 1) % 5)";
+// The SQL value of a reading's column for reading n, the k-th of its crane.
+std::string readingValue(std::string_view column, ColumnType type, const std::string& crane,
+                         const std::string& k) {
     if (column == "sha256") {
         return "md5('file' || n) || md5('file2' || n)";
     }
@@ -64,7 +63,7 @@ std::string readingValue(std::string_view column, ColumnType type) {
         return "lpad((2000000 + " + crane + ")::text, 8, '0')";
     }
     if (column == "as_of") {
-        // Read about every three months from 2025 on.
+        // Read about every three months from 2025 on (a long-lived crane from 1526 on).
         return "to_char(date '2025-01-10' + " + k + " * 91 + (" + crane + " % 60), 'YYYY-MM-DD')";
     }
     if (column == "char_number_1" || column == "char_number_2") {
@@ -100,12 +99,17 @@ std::string readingValue(std::string_view column, ColumnType type) {
 bool buildArchive(PGconn* c) {
     std::string names;
     std::string values;
+    std::string oldCraneValues;
     for (const auto& column : readingColumns()) {
         if (column.type == ColumnType::Id) {
             continue;
         }
         names += (names.empty() ? "" : ", ") + std::string(column.name);
-        values += (values.empty() ? "" : ", ") + readingValue(column.name, column.type);
+        values += (values.empty() ? "" : ", ") +
+                  readingValue(column.name, column.type, "((n - 1) / 5)", "((n - 1) % 5)");
+        // Crane 50000, read 2000 times, the readings numbered after all the others.
+        oldCraneValues += (oldCraneValues.empty() ? "" : ", ") +
+                          readingValue(column.name, column.type, "50000", "(n - 2000000 - 2000)");
     }
     const std::string readings = std::to_string(kCranes * kReadingsPerCrane);
     return exec(c, "INSERT INTO dumps (sha256, size, compression, data) SELECT md5('file' || n) "
@@ -113,6 +117,11 @@ bool buildArchive(PGconn* c) {
                        readings + ") n") &&
            exec(c, "INSERT INTO readings (" + names + ") SELECT " + values +
                        " FROM generate_series(1, " + readings + ") n") &&
+           exec(c, "INSERT INTO dumps (sha256, size, compression, data) SELECT md5('file' || n) "
+                   "|| md5('file2' || n), 0, 'zstd', ''::bytea FROM generate_series(2000001, "
+                   "2002000) n") &&
+           exec(c, "INSERT INTO readings (" + names + ") SELECT " + oldCraneValues +
+                       " FROM generate_series(2000001, 2002000) n") &&
            // Each crane's records spread over ten years; most just above 100 %, one in a
            // hundred far above.
            exec(c, "INSERT INTO overloads (crane_number, recorder_number, date, time, moment1, "
@@ -136,7 +145,7 @@ bool buildArchive(PGconn* c) {
                    "r.char_number_1 / 1250.0, 0, 4000.0, NULL, to_char(date '2030-01-01' + "
                    "(r.id % 7000)::int, 'YYYY-MM-DD'), (SELECT MAX(moment) FROM overloads o WHERE "
                    "o.crane_number = r.crane_number AND o.recorder_number = r.recorder_number), "
-                   "2000 + r.service_life_year FROM readings r WHERE (r.id - 1) % 5 = 4") &&
+                   "2000 + r.service_life_year FROM readings r WHERE (r.id - 1) % 5 = 4 AND r.id <= 200000") &&
            exec(c, "ANALYZE");
 }
 
@@ -267,6 +276,8 @@ int main(int argc, char** argv) {
          }},
         {"history of crane 00012345", 0.05, true,
          [](archive::Archive& a) { return a.history("00012345")->size(); }},
+        {"history of crane 00050000, 2000 readings", 0.2, true,
+         [](archive::Archive& a) { return a.history("00050000")->size(); }},
     };
     bool ok = true;
     std::size_t logFrom = server.log().size();

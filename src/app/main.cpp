@@ -34,6 +34,15 @@ int main(int argc, char** argv) {
         return command.exitCode;
     }
 
+    // Qt's own warnings ("QSqlQuery::exec: database not open") are not for a terminal the window
+    // was started from: whatever fails is told in the window, in Russian.
+    if (std::getenv("VALTA9_DEBUG") == nullptr) {
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtFatalMsg) {
+                std::fputs(qPrintable(text), stderr);
+            }
+        });
+    }
     QApplication app(argc, argv);
     // Qt has just set the C library's locale from the environment; numbers in files (the
     // workbooks' printf among them) are written with a point, and what a person reads takes its
