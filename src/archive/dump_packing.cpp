@@ -8,20 +8,6 @@
 
 namespace valta9::archive {
 
-std::string sha256Hex(std::span<const std::uint8_t> bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 15];
-    }
-    return text;
-}
-
 namespace {
 
 std::string hexOf(const unsigned char* digest, unsigned int length) {
@@ -36,6 +22,13 @@ std::string hexOf(const unsigned char* digest, unsigned int length) {
 }
 
 } // namespace
+
+std::string sha256Hex(std::span<const std::uint8_t> bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+    return hexOf(digest.data(), length);
+}
 
 PrefixAndWholeHash sha256OfPrefixAndWhole(std::span<const std::uint8_t> bytes, std::size_t prefix) {
     prefix = std::min(prefix, bytes.size());

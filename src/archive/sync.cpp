@@ -17,6 +17,19 @@ namespace {
 
 const std::vector<StagedColumn> kImageColumns{{"image_sha256", ColumnType::Hash, false}};
 
+// The images given, in a staging table of the transaction under way.
+std::optional<Problem> stageImages(SqlRun& run, const char* table,
+                                   std::span<const std::string> images) {
+    Staging staged(table, kImageColumns);
+    if (auto problem = staged.open(run)) {
+        return problem;
+    }
+    for (const std::string& image : images) {
+        staged.add({image});
+    }
+    return staged.send(run);
+}
+
 Result<std::vector<ReadingRef>> refsOf(QSqlQuery& query) {
     std::vector<ReadingRef> refs;
     while (query.next()) {
@@ -61,14 +74,7 @@ Result<std::set<std::string>> Archive::presentImages(std::span<const std::string
         return *problem;
     }
     Transaction transaction(run);
-    Staging staged("asked_images", kImageColumns);
-    if (auto problem = staged.open(run)) {
-        return *problem;
-    }
-    for (const std::string& image : images) {
-        staged.add({image});
-    }
-    if (auto problem = staged.send(run)) {
+    if (auto problem = stageImages(run, "asked_images", images)) {
         return *problem;
     }
     QSqlQuery query = run.query();
@@ -149,14 +155,7 @@ Result<void> Archive::markSent(const std::string& target, std::span<const std::s
         return *problem;
     }
     Transaction transaction(run);
-    Staging staged("sent_images", kImageColumns);
-    if (auto problem = staged.open(run)) {
-        return *problem;
-    }
-    for (const std::string& image : images) {
-        staged.add({image});
-    }
-    if (auto problem = staged.send(run)) {
+    if (auto problem = stageImages(run, "sent_images", images)) {
         return *problem;
     }
     QSqlQuery insert = run.query();

@@ -306,25 +306,17 @@ TEST_P(PostgresAccess, AReadOnlyDatabaseServesEveryQuestion) {
 
 // A lock held by another session bounds every wait, whatever takes the lock.
 TEST_P(PostgresAccess, NoCommandWaitsWithoutEnd) {
-    const QString name = QStringLiteral("holder");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(QString::fromStdString(postgresFolder()));
-        db.setUserName(QStringLiteral("valta9"));
-        db.setDatabaseName(QString::fromStdString(database()));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE crane_summaries IN ACCESS EXCLUSIVE MODE")));
-        const auto start = std::chrono::steady_clock::now();
-        const CliRun r = cli(
-            {"archive", "cranes", "--archive", locationText("valta9", "lock_timeout=1")}, 30000);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.err.find("дольше допустимого"), std::string::npos) << r.err;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
-    }
-    QSqlDatabase::removeDatabase(name);
+    const auto holder = ownerSession(QStringLiteral("holder"));
+    ASSERT_TRUE(holder->exec(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(
+        holder->exec(QStringLiteral("LOCK TABLE crane_summaries IN ACCESS EXCLUSIVE MODE")));
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun r =
+        cli({"archive", "cranes", "--archive", locationText("valta9", "lock_timeout=1")}, 30000);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("дольше допустимого"), std::string::npos) << r.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_TRUE(holder->exec(QStringLiteral("ROLLBACK")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresAccess, ::testing::Values(Engine::Postgres), engineName);

@@ -21,14 +21,6 @@
 namespace valta9::test {
 namespace {
 
-template <typename T> T take(Result<T> result) {
-    if (!result) {
-        ADD_FAILURE() << result.problem().message();
-        return T{};
-    }
-    return std::move(result).value();
-}
-
 LoadedImage decoded(const std::vector<std::uint8_t>& bytes) {
     LoadedImage image;
     EXPECT_TRUE(OpenDumpBytes(bytes, bytes.size(), "x.drn", image).opened());

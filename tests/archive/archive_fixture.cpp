@@ -139,6 +139,49 @@ void ArchiveFixture::ownerExec(const QString& sql) const {
     QSqlDatabase::removeDatabase(name);
 }
 
+OwnerSession::OwnerSession(QSqlDatabase db) : m_name(db.connectionName()) {
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+}
+
+OwnerSession::~OwnerSession() {
+    QSqlDatabase::database(m_name, false).close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool OwnerSession::exec(const QString& sql) {
+    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    const bool ok = query.exec(sql);
+    EXPECT_TRUE(ok) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+std::unique_ptr<OwnerSession> ArchiveFixture::ownerSession(const QString& name) const {
+    if (GetParam() == Engine::Sqlite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QString::fromStdString((folder() / "archive.sqlite").string()));
+        return std::make_unique<OwnerSession>(db);
+    }
+    return std::make_unique<OwnerSession>(postgres(name, m_serverFolder, m_database));
+}
+
+bool ArchiveFixture::waitForALockWait(QProcess& process, QByteArray& err) const {
+    while (process.state() != QProcess::NotRunning) {
+        if (rawQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                    "current_database() AND wait_event_type = 'Lock'"))
+                .toInt() > 0) {
+            return true;
+        }
+        process.waitForFinished(100);
+        err += process.readAllStandardError();
+    }
+    return false;
+}
+
+void ArchiveFixture::cutConnections() const {
+    rawQuery(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                            "datname = current_database() AND pid <> pg_backend_pid()"));
+}
+
 CliRun ArchiveFixture::cli(const std::vector<std::string>& args, int limitMs) const {
     return runCli(args, folder(), limitMs);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -33,6 +34,30 @@ struct CliRun {
 // "%2Ftmp%2Fvalta9-pg-..." of a folder, for the host part of a URL.
 [[nodiscard]] std::string encodedFolder(const std::string& folder);
 
+// The result's value, or a failure of the test with the problem's message.
+template <typename T> T take(Result<T> result) {
+    if (!result) {
+        ADD_FAILURE() << result.problem().message();
+        return T{};
+    }
+    return std::move(result).value();
+}
+
+// Another program's session with the test's archive, as its owner, that holds the transactions
+// and locks a test runs a command against.
+class OwnerSession {
+public:
+    explicit OwnerSession(QSqlDatabase db);
+    OwnerSession(const OwnerSession&) = delete;
+    OwnerSession& operator=(const OwnerSession&) = delete;
+    ~OwnerSession();
+
+    [[nodiscard]] bool exec(const QString& sql);
+
+private:
+    QString m_name;
+};
+
 // A fresh archive for each test: an SQLite file in a folder of its own, or a database of its
 // own on the private PostgreSQL server the CTest fixture starts (VALTA9_TEST_POSTGRES).
 class ArchiveFixture : public ::testing::TestWithParam<Engine> {
@@ -53,6 +78,11 @@ protected:
     // The test's own PostgreSQL database, empty for SQLite.
     [[nodiscard]] const std::string& database() const { return m_database; }
     [[nodiscard]] CliRun cli(const std::vector<std::string>& args, int limitMs = 60000) const;
+    [[nodiscard]] std::unique_ptr<OwnerSession> ownerSession(const QString& name) const;
+    // PostgreSQL: waits until a session of the test's database waits for a lock, or `process`
+    // ends; true when one waits. Then ends every other session, as a server that goes away.
+    [[nodiscard]] bool waitForALockWait(QProcess& process, QByteArray& err) const;
+    void cutConnections() const;
     [[nodiscard]] std::filesystem::path writeFile(const std::string& name,
                                                   const std::vector<std::uint8_t>& bytes) const;
     [[nodiscard]] std::filesystem::path folder() const;

@@ -18,14 +18,6 @@
 namespace valta9::test {
 namespace {
 
-template <typename T> T take(Result<T> result) {
-    if (!result) {
-        ADD_FAILURE() << result.problem().message();
-        return T{};
-    }
-    return std::move(result).value();
-}
-
 // The organisation's archive on the real server; laptops' archives are SQLite files beside it.
 class FieldWorkflow : public ArchiveFixture {
 protected:
@@ -136,45 +128,26 @@ TEST_P(FieldWorkflow, APushCutShortLeavesBothWholeAndTheNextCompletes) {
     }
     const std::string local = laptop("cut", {20, 21, 22, 23}, 40);
     // Another session holds crane 23's summary row: the push stops there until it is cut.
-    const QString holder = QStringLiteral("push-holder");
     for (const bool kill : {false, true}) {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), holder);
-            db.setHostName(QString::fromStdString(postgresFolder()));
-            db.setUserName(QStringLiteral("valta9"));
-            db.setDatabaseName(QString::fromStdString(database()));
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-            ASSERT_TRUE(q.exec(QStringLiteral(
+            const auto holder = ownerSession(QStringLiteral("push-holder"));
+            ASSERT_TRUE(holder->exec(QStringLiteral("BEGIN")));
+            ASSERT_TRUE(holder->exec(QStringLiteral(
                 "INSERT INTO crane_summaries (crane_number, recorder_number, readings, "
                 "latest_id, state, counters_reset, max_overload, service_life_end_year) VALUES "
-                "('00010023', '02000023', 0, 0, 'unknown', 0, 0, 0) ON CONFLICT DO NOTHING")));
-            ASSERT_TRUE(q.exec(QStringLiteral("SELECT 1 FROM crane_summaries WHERE crane_number = "
-                                              "'00010023' FOR UPDATE")));
+                "('00010023', '02000023', 0, 0, 'unknown', 0, 0, 0)")));
             QProcess push;
             push.start(QStringLiteral(VALTA9_CLI_PATH),
                        {QStringLiteral("archive"), QStringLiteral("push"), QStringLiteral("--to"),
                         QString::fromStdString(locationText("valta9", "lock_timeout=120")),
                         QStringLiteral("--archive"), QString::fromStdString(local)});
-            // Cut once the push waits for the crane held above.
             QByteArray err;
-            while (rawQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                           "current_database() AND wait_event_type = 'Lock'"))
-                           .toInt() == 0 &&
-                   push.state() != QProcess::NotRunning) {
-                push.waitForFinished(100);
-                err += push.readAllStandardError();
-            }
-            ASSERT_EQ(push.state(), QProcess::Running)
-                << (err + push.readAllStandardError()).toStdString();
+            ASSERT_TRUE(waitForALockWait(push, err)) << err.toStdString();
             if (kill) {
                 ASSERT_GT(push.processId(), 0);
                 ::kill(static_cast<pid_t>(push.processId()), SIGKILL);
             } else {
-                rawQuery(QStringLiteral(
-                    "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
-                    "datname = current_database() AND pid <> pg_backend_pid()"));
+                cutConnections();
             }
             ASSERT_TRUE(push.waitForFinished(60000));
             if (!kill) {
@@ -183,9 +156,7 @@ TEST_P(FieldWorkflow, APushCutShortLeavesBothWholeAndTheNextCompletes) {
                 const std::string text = (err + push.readAllStandardError()).toStdString();
                 EXPECT_NE(text.find("соединение с сервером прервано"), std::string::npos) << text;
             }
-            (void)q.exec(QStringLiteral("ROLLBACK"));
         }
-        QSqlDatabase::removeDatabase(holder);
         EXPECT_EQ(count("readings"), count("dumps")) << "no reading without its file";
         EXPECT_LT(count("readings"), 160) << "cut short";
     }

@@ -25,14 +25,6 @@
 namespace valta9::test {
 namespace {
 
-template <typename T> T take(Result<T> result) {
-    if (!result) {
-        ADD_FAILURE() << result.problem().message();
-        return T{};
-    }
-    return std::move(result).value();
-}
-
 // One reading of a crane of normative group A5 (125 000 full-load cycles), built byte by byte.
 struct Reading {
     std::uint8_t crane = 0x42; // crane 000000<crane>
@@ -308,39 +300,22 @@ TEST_P(SystemOfRecord, ReadersNeverWaitForAWriter) {
         take(archive->add(build({.char1 = 1}), "a.drn"));
     }
     // Another program in the middle of a write transaction.
-    const QString name = QStringLiteral("writer");
-    {
-        QSqlDatabase writer = QSqlDatabase::addDatabase(
-            GetParam() == Engine::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-            name);
-        if (GetParam() == Engine::Sqlite) {
-            writer.setDatabaseName(QString::fromStdString((folder() / "archive.sqlite").string()));
-        } else {
-            writer.setHostName(QString::fromStdString(postgresFolder()));
-            writer.setUserName(QStringLiteral("valta9"));
-            writer.setDatabaseName(QString::fromStdString(database()));
-        }
-        ASSERT_TRUE(writer.open());
-        QSqlQuery q(writer);
-        ASSERT_TRUE(q.exec(GetParam() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                        : QStringLiteral("BEGIN")));
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE crane_summaries SET readings = readings")));
-
-        const auto start = std::chrono::steady_clock::now();
-        const CliRun r = cli({"archive", "cranes", "--archive", locationText()});
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-        // A writer waits for the other writer no longer than the lock timeout, then says so.
-        const CliRun add =
-            cli({"archive", "add", writeFile("b.drn", build({.char1 = 2})).string(), "--archive",
-                 GetParam() == Engine::Sqlite ? locationText()
-                                              : locationText("valta9", "lock_timeout=1")},
-                30000);
-        EXPECT_EQ(add.code, 2);
-        EXPECT_NE(add.err.find("дольше допустимого"), std::string::npos) << add.err;
-        ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
-    }
-    QSqlDatabase::removeDatabase(name);
+    const auto writer = ownerSession(QStringLiteral("writer"));
+    ASSERT_TRUE(writer->exec(GetParam() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                          : QStringLiteral("BEGIN")));
+    ASSERT_TRUE(writer->exec(QStringLiteral("UPDATE crane_summaries SET readings = readings")));
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun r = cli({"archive", "cranes", "--archive", locationText()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // A writer waits for the other writer no longer than the lock timeout, then says so.
+    const CliRun add = cli(
+        {"archive", "add", writeFile("b.drn", build({.char1 = 2})).string(), "--archive",
+         GetParam() == Engine::Sqlite ? locationText() : locationText("valta9", "lock_timeout=1")},
+        30000);
+    EXPECT_EQ(add.code, 2);
+    EXPECT_NE(add.err.find("дольше допустимого"), std::string::npos) << add.err;
+    ASSERT_TRUE(writer->exec(QStringLiteral("ROLLBACK")));
 }
 
 // The archive goes out of reach in the middle of an import (the server ends the connection, the
@@ -400,55 +375,37 @@ TEST_P(ServerGone, MidImportIsToldOnceInRussian) {
         auto archive = openArchive(); // the archive made before the session below holds a row
         ASSERT_TRUE(archive);
     }
-    const QString holder = QStringLiteral("holder");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), holder);
-        db.setHostName(QString::fromStdString(postgresFolder()));
-        db.setUserName(QStringLiteral("valta9"));
-        db.setDatabaseName(QString::fromStdString(database()));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        ASSERT_TRUE(q.exec(QStringLiteral(
-            "INSERT INTO crane_summaries (crane_number, recorder_number, readings, latest_id, "
-            "state, counters_reset, max_overload, service_life_end_year) VALUES ('00010999', "
-            "'02000999', 0, 0, 'unknown', 0, 0, 0)")));
-
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        process.setProcessEnvironment(env);
-        QStringList list;
-        for (const auto& a : args) {
-            list << QString::fromStdString(a);
-        }
-        process.start(QStringLiteral(VALTA9_CLI_PATH), list);
-        // Cut once the import waits for the crane held above.
-        QByteArray err;
-        while (rawQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                       "current_database() AND wait_event_type = 'Lock'"))
-                       .toInt() == 0 &&
-               process.state() != QProcess::NotRunning) {
-            process.waitForFinished(100);
-            err += process.readAllStandardError();
-        }
-        rawQuery(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                                "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
-        ASSERT_TRUE(process.waitForFinished(60000));
-        err += process.readAllStandardError();
-        const std::string text = err.toStdString();
-        EXPECT_EQ(process.exitCode(), 2);
-        EXPECT_EQ(text.find("QSqlQuery"), std::string::npos) << text;
-        EXPECT_EQ(text.find("отклонен"), std::string::npos) << "not once a file: " << text;
-        std::size_t told = 0;
-        for (auto at = text.find("Не обработано файлов"); at != std::string::npos;
-             at = text.find("Не обработано файлов", at + 1)) {
-            ++told;
-        }
-        EXPECT_EQ(told, 1u) << text;
-        EXPECT_NE(text.find("соединение с сервером прервано"), std::string::npos) << text;
+    const auto holder = ownerSession(QStringLiteral("holder"));
+    ASSERT_TRUE(holder->exec(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(holder->exec(QStringLiteral(
+        "INSERT INTO crane_summaries (crane_number, recorder_number, readings, latest_id, state, "
+        "counters_reset, max_overload, service_life_end_year) VALUES ('00010999', '02000999', 0, "
+        "0, 'unknown', 0, 0, 0)")));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
+    QStringList list;
+    for (const auto& a : args) {
+        list << QString::fromStdString(a);
     }
-    QSqlDatabase::removeDatabase(holder);
+    process.start(QStringLiteral(VALTA9_CLI_PATH), list);
+    QByteArray err;
+    ASSERT_TRUE(waitForALockWait(process, err)) << err.toStdString();
+    cutConnections();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    const std::string text = err.toStdString();
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(text.find("QSqlQuery"), std::string::npos) << text;
+    EXPECT_EQ(text.find("отклонен"), std::string::npos) << "not once a file: " << text;
+    std::size_t told = 0;
+    for (auto at = text.find("Не обработано файлов"); at != std::string::npos;
+         at = text.find("Не обработано файлов", at + 1)) {
+        ++told;
+    }
+    EXPECT_EQ(told, 1u) << text;
+    EXPECT_NE(text.find("соединение с сервером прервано"), std::string::npos) << text;
 }
 
 // An archive of the program's earlier version: every reading kept, derived again from its dump.
