@@ -100,9 +100,15 @@ Result<void> migrateFromVersion1(SqlRun& run) {
                      "duplicate_of IS NULL",
                      craneSummariesTable(d),
                      sentReadingsTable(),
-                     "ALTER TABLE overloads ADD COLUMN moment INTEGER NOT NULL DEFAULT 0",
-                     "UPDATE overloads SET moment = CASE WHEN moment1 > moment2 THEN moment1 "
-                     "ELSE moment2 END",
+                     // The overload records keyed by crane and day, each with its larger moment.
+                     overloadsTable(d, "overloads_v2"),
+                     "INSERT INTO overloads_v2 (crane_number, recorder_number, date, time, "
+                     "moment1, moment2, load1_t, load2_t, occurred_on, moment, reading_id) SELECT "
+                     "crane_number, recorder_number, date, time, moment1, moment2, load1_t, "
+                     "load2_t, COALESCE(occurred_on, ''), CASE WHEN moment1 > moment2 THEN "
+                     "moment1 ELSE moment2 END, reading_id FROM overloads",
+                     "DROP TABLE overloads",
+                     "ALTER TABLE overloads_v2 RENAME TO overloads",
                  });
     for (const std::string& index : fleetIndexes()) {
         steps.push_back(index);

@@ -36,7 +36,7 @@ Result<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* filter) {
         // A record without a real date never falls in a range; the records are read through
         // their index by day.
         sql += " AND (s.crane_number, s.recorder_number) IN (SELECT o.crane_number, "
-               "o.recorder_number FROM overloads o WHERE o.occurred_on IS NOT NULL";
+               "o.recorder_number FROM overloads o WHERE o.occurred_on <> ''";
         if (filter->from) {
             sql += " AND o.occurred_on >= ?";
             bound << variantOf(dateCell(filter->from), ColumnType::Day);

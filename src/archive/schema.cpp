@@ -61,25 +61,7 @@ std::vector<std::string> freshSchema(const Dialect& d) {
         "CREATE INDEX readings_crane ON readings (crane_number, recorder_number)",
         // One recorder image is one reading, however many files carry it.
         "CREATE UNIQUE INDEX readings_image ON readings (image_sha256) WHERE duplicate_of IS NULL",
-        // An overload is the crane's event, kept once however many readings carry it in their
-        // ring: a reading's own records stay in its dump.
-        "CREATE TABLE overloads (\n"
-        "    crane_number VARCHAR(16) NOT NULL,\n"
-        "    recorder_number VARCHAR(16) NOT NULL,\n"
-        "    date VARCHAR(8) NOT NULL,\n"
-        "    time VARCHAR(8) NOT NULL,\n"
-        "    moment1 INTEGER NOT NULL,\n"
-        "    moment2 INTEGER NOT NULL,\n"
-        "    load1_t DOUBLE PRECISION,\n"
-        "    load2_t DOUBLE PRECISION,\n"
-        "    occurred_on VARCHAR(10),\n"
-        // The larger moment of the two winches, which a fleet query asks for.
-        "    moment INTEGER NOT NULL,\n"
-        // The reading that first brought the event; not a foreign key, whose check for every
-        // row would cost an import more than the rows themselves.
-        "    reading_id BIGINT NOT NULL,\n"
-        "    PRIMARY KEY (crane_number, recorder_number, date, time, moment1, moment2)\n"
-        ")",
+        overloadsTable(d, "overloads"),
         craneSummariesTable(d),
         sentReadingsTable(),
     };
@@ -119,6 +101,32 @@ std::string Dialect::typeOf(ColumnType type) const {
 
 const Dialect& dialectOf(ArchiveEngine engine) {
     return engine == ArchiveEngine::Postgres ? kPostgres : kSqlite;
+}
+
+std::string overloadsTable(const Dialect&, std::string_view name) {
+    // An overload is the crane's event, kept once however many readings carry it in their ring:
+    // a reading's own records stay in its dump.
+    return "CREATE TABLE " + std::string(name) +
+           " (\n"
+           "    crane_number VARCHAR(16) NOT NULL,\n"
+           "    recorder_number VARCHAR(16) NOT NULL,\n"
+           "    date VARCHAR(8) NOT NULL,\n"
+           "    time VARCHAR(8) NOT NULL,\n"
+           "    moment1 INTEGER NOT NULL,\n"
+           "    moment2 INTEGER NOT NULL,\n"
+           "    load1_t DOUBLE PRECISION,\n"
+           "    load2_t DOUBLE PRECISION,\n"
+           "    occurred_on VARCHAR(10) NOT NULL,\n"
+           // The larger moment of the two winches, which a fleet query asks for.
+           "    moment INTEGER NOT NULL,\n"
+           // The reading that first brought the event; not a foreign key, whose check for every
+           // row would cost an import more than the rows themselves.
+           "    reading_id BIGINT NOT NULL,\n"
+           // The day after the crane, so that a crane's records of a time are read as one range;
+           // the day is empty when the record's date is not a real day.
+           "    PRIMARY KEY (crane_number, recorder_number, occurred_on, date, time, moment1, "
+           "moment2)\n"
+           ")";
 }
 
 std::string sentReadingsTable() {

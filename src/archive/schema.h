@@ -56,6 +56,7 @@ struct SchemaInfo {
 [[nodiscard]] Result<void> prepareSchema(SqlRun& run);
 
 [[nodiscard]] std::string sentReadingsTable();
+[[nodiscard]] std::string overloadsTable(const Dialect& dialect, std::string_view name);
 
 // The indexes the fleet queries read through.
 [[nodiscard]] std::vector<std::string> fleetIndexes();

@@ -333,7 +333,7 @@ const std::vector<StagedColumn> kOverloadColumns{{"crane_number", ColumnType::Ke
                                                  {"moment2", ColumnType::Integer, false},
                                                  {"load1_t", ColumnType::Real, false},
                                                  {"load2_t", ColumnType::Real, false},
-                                                 {"occurred_on", ColumnType::Day, false},
+                                                 {"occurred_on", ColumnType::Key, false},
                                                  {"moment", ColumnType::Integer, false},
                                                  {"reading_id", ColumnType::BigInteger, false}};
 
@@ -343,6 +343,12 @@ Staged stagedOf(const Cell& cell) {
 
 Staged realOrNull(float value) {
     return std::isfinite(value) ? Staged(static_cast<double>(value)) : Staged();
+}
+
+// The ISO day of an overload record, empty when its date is not a real day.
+Staged occurredOn(const OverloadRecord& o) {
+    const auto day = parseRecorderDate(o.date);
+    return day ? isoDate(*day) : std::string();
 }
 
 using EventKey = std::tuple<std::string, std::string, std::string, std::string, int, int>;
@@ -499,7 +505,7 @@ std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
             const auto& [o, id] = event;
             overloads.add({std::get<0>(key), std::get<1>(key), o->date, o->time,
                            std::int64_t{o->moment1}, std::int64_t{o->moment2}, realOrNull(o->load1),
-                           realOrNull(o->load2), stagedOf(dateCell(parseRecorderDate(o->date))),
+                           realOrNull(o->load2), occurredOn(*o),
                            std::int64_t{std::max(o->moment1, o->moment2)}, id});
         }
         if (auto problem = overloads.send(run)) {
