@@ -110,7 +110,7 @@ Result<void> migrateFromVersion1(SqlRun& run) {
                      "DROP TABLE overloads",
                      "ALTER TABLE overloads_v2 RENAME TO overloads",
                  });
-    for (const std::string& index : fleetIndexes()) {
+    for (const std::string& index : fleetIndexes(d)) {
         steps.push_back(index);
     }
     if (!d.resetReadingIds.empty()) {

@@ -65,7 +65,7 @@ std::vector<std::string> freshSchema(const Dialect& d) {
         craneSummariesTable(d),
         sentReadingsTable(),
     };
-    for (const std::string& index : fleetIndexes()) {
+    for (const std::string& index : fleetIndexes(d)) {
         statements.push_back(index);
     }
     return statements;
@@ -139,13 +139,13 @@ std::string sentReadingsTable() {
            ")";
 }
 
-std::vector<std::string> fleetIndexes() {
-    // A fleet query reads only what can match: overload records by their moment or their day
-    // (the crane's numbers in the index, so that the records themselves are not read), and the
-    // summary rows by each condition on them.
-    return {
-        "CREATE INDEX overloads_day ON overloads (occurred_on, moment, crane_number, "
-        "recorder_number)",
+std::vector<std::string> fleetIndexes(const Dialect& d) {
+    // A fleet query reads only what can match: the summary rows by each condition on them, and
+    // on an organisation's server the overload records by their day (the crane's numbers in the
+    // index, so that the records themselves are not read). A laptop's SQLite archive of a few
+    // thousand readings finds them through each crane's own records instead, and its imports
+    // do not pay for an index in the order of days.
+    std::vector<std::string> indexes{
         "CREATE INDEX summaries_used ON crane_summaries (used_percent)",
         "CREATE INDEX summaries_used_1 ON crane_summaries (used_percent_1)",
         "CREATE INDEX summaries_overload ON crane_summaries (max_overload)",
@@ -153,6 +153,11 @@ std::vector<std::string> fleetIndexes() {
         "CREATE INDEX summaries_last_as_of ON crane_summaries (last_as_of)",
         "CREATE INDEX summaries_projected_end ON crane_summaries (projected_end)",
     };
+    if (d.postgres) {
+        indexes.emplace_back("CREATE INDEX overloads_day ON overloads (occurred_on, moment, "
+                             "crane_number, recorder_number)");
+    }
+    return indexes;
 }
 
 std::string readingsTable(const Dialect& d, std::string_view name) {

@@ -59,7 +59,7 @@ struct SchemaInfo {
 [[nodiscard]] std::string overloadsTable(const Dialect& dialect, std::string_view name);
 
 // The indexes the fleet queries read through.
-[[nodiscard]] std::vector<std::string> fleetIndexes();
+[[nodiscard]] std::vector<std::string> fleetIndexes(const Dialect& dialect);
 
 // "CREATE TABLE <name> (...)" of a stored reading, from its columns.
 [[nodiscard]] std::string readingsTable(const Dialect& dialect, std::string_view name);
