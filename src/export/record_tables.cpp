@@ -1,7 +1,9 @@
 #include "export/record_tables.h"
 
 #include "presentation/overload_texts.h"
+#include "presentation/provenance_texts.h"
 #include "presentation/resource_texts.h"
+#include "presentation/visit_plan_texts.h"
 
 namespace valta9 {
 
@@ -116,7 +118,10 @@ ExportTable readingsTable(std::span<const StoredReading> readings) {
                 "Расход ресурса лебедки №1 в год",
                 "Прогноз исчерпания ресурса лебедки №1",
                 "Файл",
-                "Добавлено в архив"};
+                "Добавлено в архив",
+                "Добавил",
+                "Компьютер",
+                "Версия программы"};
     const auto share = [](const WinchResource& w) {
         return w.usedPercent ? ExportCell::number(shownShare(*w.usedPercent, w.state), 2)
                              : ExportCell{};
@@ -131,7 +136,30 @@ ExportTable readingsTable(std::span<const StoredReading> readings) {
              share(a.winches[1]), ExportCell::text(resourceStateText(worse)),
              a.ratePerYear ? ExportCell::number(*a.ratePerYear, 2) : ExportCell{},
              a.projectedEnd ? ExportCell::text(russianDate(*a.projectedEnd)) : ExportCell{},
-             ExportCell::text(r.provenance.fileName), ExportCell::text(r.provenance.addedAt)});
+             ExportCell::text(r.provenance.fileName),
+             ExportCell::text(addedAtText(r.provenance.addedAt)),
+             ExportCell::text(r.provenance.addedBy), ExportCell::text(r.provenance.host),
+             ExportCell::text(r.provenance.programVersion)});
+    }
+    return t;
+}
+
+ExportTable visitPlanTable(std::span<const PlannedVisit> plan, Date today) {
+    ExportTable t;
+    t.title = "План обследований";
+    t.header = visitPlanHeader();
+    for (const PlannedVisit& v : plan) {
+        const CraneSummary& c = v.crane;
+        std::string reasons;
+        for (const VisitReason& reason : v.reasons) {
+            reasons += (reasons.empty() ? "" : "; ") + visitReasonText(reason, today);
+        }
+        t.rows.push_back({ExportCell::text(v.dueBy ? russianDate(*v.dueBy) : "сразу"),
+                          ExportCell::id(c.craneNumber), ExportCell::id(c.recorderNumber),
+                          ExportCell::text(c.lastAsOf ? russianDate(*c.lastAsOf) : "без даты"),
+                          c.usedPercent ? ExportCell::number(shownShare(*c.usedPercent, c.state), 2)
+                                        : ExportCell{},
+                          ExportCell::text(std::move(reasons))});
     }
     return t;
 }

@@ -6,6 +6,7 @@
 #include "image/frame_ring.h"
 #include "image/overload_log.h"
 #include "readings/archive_records.h"
+#include "readings/visit_plan.h"
 
 namespace valta9 {
 
@@ -19,7 +20,11 @@ namespace valta9 {
 // The archive's cranes as their latest readings show them.
 [[nodiscard]] ExportTable cranesTable(std::span<const CraneSummary> cranes);
 
-// A crane's readings in the archive, in the order given, each with its assessment.
+// A crane's readings in the archive, in the order given, each with its assessment and who
+// added it, when, on which computer, from which file and with which version of the program.
 [[nodiscard]] ExportTable readingsTable(std::span<const StoredReading> readings);
+
+// The plan of visits made on `today`, in its order: one row a crane, its reasons in one cell.
+[[nodiscard]] ExportTable visitPlanTable(std::span<const PlannedVisit> plan, Date today);
 
 } // namespace valta9

@@ -16,10 +16,11 @@ QVariant sortKey(const ExportCell& cell) {
         return *number;
     }
     if (const auto* text = std::get_if<std::string>(&cell.value)) {
-        static const std::regex date(R"((\d\d)\.(\d\d)\.(\d\d\d\d))");
+        // A date, or a date and time ("13.12.2026 07:22:11 +03:00"), by the day first.
+        static const std::regex date(R"((\d\d)\.(\d\d)\.(\d\d\d\d)( .*)?)");
         std::smatch m;
         if (std::regex_match(*text, m, date)) {
-            return QString::fromStdString(m[3].str() + m[2].str() + m[1].str());
+            return QString::fromStdString(m[3].str() + m[2].str() + m[1].str() + m[4].str());
         }
         return qs(*text);
     }

@@ -113,6 +113,70 @@ std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The cell under `caption` in row `row`, as text; empty for a number or nothing.
+std::string textUnder(const ExportTable& t, const char* caption, std::size_t row = 0) {
+    for (std::size_t c = 0; c < t.header.size(); ++c) {
+        if (t.header[c] == caption) {
+            const auto* text = std::get_if<std::string>(&t.rows.at(row).at(c).value);
+            return text != nullptr ? *text : std::string();
+        }
+    }
+    ADD_FAILURE() << "no column " << caption;
+    return {};
+}
+
+StoredReading storedReading() {
+    StoredReading r;
+    r.id = 12;
+    r.asOf = Date(std::chrono::year(2026) / 11 / 18);
+    r.provenance = {"2026-12-13T07:22:11+03:00", "ivanov", "laptop-7", "/home/ivanov/crane7-0.drn",
+                    "1.0"};
+    return r;
+}
+
+TEST(RecordTables, ReadingsTellWhoAddedThemWhenWhereFromWhatAndWithWhat) {
+    const ExportTable t = readingsTable(std::vector<StoredReading>{storedReading()});
+    ASSERT_EQ(t.rows.size(), 1u);
+    ASSERT_EQ(t.rows[0].size(), t.header.size());
+    EXPECT_EQ(textUnder(t, "Добавлено в архив"), "13.12.2026 07:22:11 +03:00");
+    EXPECT_EQ(textUnder(t, "Добавил"), "ivanov");
+    EXPECT_EQ(textUnder(t, "Компьютер"), "laptop-7");
+    EXPECT_EQ(textUnder(t, "Файл"), "/home/ivanov/crane7-0.drn");
+    EXPECT_EQ(textUnder(t, "Версия программы"), "1.0");
+}
+
+// Cranes due for a visit, in the plan's order, a crane's reasons in one cell.
+TEST(RecordTables, PlanOfVisitsOneRowACraneInItsOrder) {
+    const auto crane = [](const char* number, std::optional<Date> lastAsOf) {
+        CraneSummary c;
+        c.craneNumber = number;
+        c.recorderNumber = "02000007";
+        c.lastAsOf = lastAsOf;
+        c.state = ResourceState::Normal;
+        return c;
+    };
+    const Date today(std::chrono::year(2026) / 12 / 13);
+    std::vector<CraneSummary> cranes{crane("00010007", Date(std::chrono::year(2025) / 3 / 1)),
+                                     crane("00010008", std::nullopt),
+                                     crane("00010009", Date(std::chrono::year(2026) / 10 / 1))};
+    cranes[0].usedPercent = 79.999;
+    cranes[0].projectedNearLimit = Date(std::chrono::year(2027) / 1 / 10);
+    const ExportTable t = visitPlanTable(planVisits(cranes, today, 1), today);
+    EXPECT_EQ(t.header,
+              (std::vector<std::string>{"Срок", "Кран мостовой №", "ВАЛТА-9М №", "Последнее чтение",
+                                        "Выработано ресурса, %", "Основание"}));
+    ASSERT_EQ(t.rows.size(), 2u) << "crane 9 was read two months ago";
+    EXPECT_EQ(textUnder(t, "Кран мостовой №", 0), "00010008");
+    EXPECT_TRUE(t.rows[0][1].identifier);
+    EXPECT_EQ(textUnder(t, "Срок", 0), "сразу");
+    EXPECT_EQ(textUnder(t, "Последнее чтение", 0), "без даты");
+    EXPECT_EQ(textUnder(t, "Основание", 0), "нет чтения с датой");
+    EXPECT_EQ(textUnder(t, "Срок", 1), "01.03.2026");
+    EXPECT_EQ(textUnder(t, "Основание", 1),
+              "ежегодное чтение до 01.03.2026 (просрочено); 80 % ресурса по прогнозу 10.01.2027");
+    EXPECT_EQ(std::get<double>(t.rows[1][4].value), 79.99) << "cut, not rounded to 80";
+}
+
 TEST(WriteTable, WorkbookKeepsNumbersAsNumbersAndTextsAsTexts) {
     QTemporaryDir dir;
     const auto path = std::filesystem::path(dir.path().toStdString()) / "table.XLSX";
@@ -166,7 +230,11 @@ TEST_F(UsersLocale, WorkbookReadsBackAsTheCsvOfTheSameTable) {
     } cases[] = {{"awkward", awkwardTable()},
                  {"frames", framesTable(sample.frames)},
                  {"overloads", overloadsTable(sample.overloads)},
-                 {"cranes", cranesTable(std::vector<CraneSummary>{crane})}};
+                 {"cranes", cranesTable(std::vector<CraneSummary>{crane})},
+                 {"readings", readingsTable(std::vector<StoredReading>{storedReading()})},
+                 {"plan", visitPlanTable(planVisits(std::vector<CraneSummary>{crane},
+                                                    Date(std::chrono::year(2028) / 1 / 1), 12),
+                                         Date(std::chrono::year(2028) / 1 / 1))}};
     QTemporaryDir dir;
     const auto folder = std::filesystem::path(dir.path().toStdString());
     for (const auto& c : cases) {
