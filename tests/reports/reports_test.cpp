@@ -29,6 +29,7 @@
 #include "reports/overload_table_report.h"
 #include "reports/page_canvas.h"
 #include "reports/print_form.h"
+#include "reports/visit_plan_report.h"
 #include "views/param_chart_page.h"
 #include "views/rele_chart_page.h"
 
@@ -631,6 +632,77 @@ private slots:
         QTest::keyClick(second.findChild<QLineEdit*>(QStringLiteral("E_Home")), Qt::Key_Escape);
         QVERIFY(!second.isVisible());
         QVERIFY(!second.range());
+    }
+
+    // More cranes than a page holds, every third with three reasons: the title, the scope and
+    // the headings on every page, each crane once and in order, each reason on a line of its
+    // own, the count at the end, nothing outside the page's margins.
+    void visitPlanListsEveryCraneUnderItsHeadings() {
+        VisitPlanSheet sheet{"План обследований кранов",
+                             "на 13.12.2026, прогноз на 12 мес. (до 13.12.2027)",
+                             "Архив: проба",
+                             {},
+                             "Кранов в плане: 70 из 75"};
+        for (int i = 0; i < 70; ++i) {
+            VisitPlanRow row{
+                "01.01.2027", QStringLiteral("100%1").arg(i, 5, 10, QLatin1Char('0')).toStdString(),
+                "02000007",   "01.01.2026",
+                "12,50",      {"ежегодное чтение до 01.01.2027"}};
+            if (i % 3 == 0) {
+                row.reasons.push_back("80 % ресурса по прогнозу 02.02.2027");
+                row.reasons.push_back("100 % ресурса по прогнозу 03.03.2028");
+            }
+            sheet.rows.push_back(row);
+        }
+        const QString file = path(QStringLiteral("plan.pdf"));
+        QVERIFY(writePdf(VisitPlanReport(sheet), file));
+        const QStringList pages = pdfPages(file);
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        int next = 0;
+        int projections = 0;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            const QStringList lines = pageLines(pages[p]);
+            QCOMPARE(lines.value(0), QStringLiteral("План обследований кранов"));
+            QCOMPARE(lines.value(1), QString::fromStdString(sheet.scope));
+            QCOMPARE(lines.value(2), QStringLiteral("Архив: проба"));
+            const QString headings = lines.mid(3, 2).join(QLatin1Char(' '));
+            for (const char* caption : {"Срок", "мостовой №", "ВАЛТА-9М №", "Основание"}) {
+                QVERIFY2(headings.contains(QString::fromUtf8(caption)), qPrintable(headings));
+            }
+            QCOMPARE(lines.last(), QStringLiteral("Страница %1").arg(p + 1));
+            for (const QString& line : lines) {
+                if (line.startsWith(QStringLiteral("01.01.2027 "))) {
+                    QCOMPARE(line, QStringLiteral("01.01.2027 100%1 02000007 01.01.2026 12,50 "
+                                                  "ежегодное чтение до 01.01.2027")
+                                       .arg(next++, 5, 10, QLatin1Char('0')));
+                } else if (line.contains(QStringLiteral("по прогнозу"))) {
+                    ++projections;
+                }
+            }
+            QCOMPARE(pages[p].contains(QStringLiteral("Кранов в плане: 70 из 75")),
+                     p == pages.size() - 1);
+        }
+        QCOMPARE(next, 70);
+        QCOMPARE(projections, 2 * 24);
+        for (const PdfWord& w : pdfLayout(file).words) {
+            QVERIFY2(w.left >= kMargin - 0.5 && w.right <= 210 - kMargin + 0.5 &&
+                         w.bottom <= 297 - kMargin + 0.5,
+                     qPrintable(w.text));
+        }
+    }
+
+    void visitPlanWithoutCranesSaysSo() {
+        const QString file = path(QStringLiteral("empty-plan.pdf"));
+        QVERIFY(writePdf(VisitPlanReport({"План обследований кранов",
+                                          "на 13.12.2026",
+                                          "Архив: проба",
+                                          {},
+                                          "Кранов в плане: 0 из 4"}),
+                         file));
+        const QStringList pages = pdfPages(file);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(QStringLiteral("Кранов, которым нужно обследование, нет.")));
+        QVERIFY(pages[0].contains(QStringLiteral("Кранов в плане: 0 из 4")));
     }
 
     void printFormPreviewsAndSavesItsOwnReport() {
