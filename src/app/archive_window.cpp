@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "app/archive_service.h"
 #include "app/comparison_dialog.h"
 #include "app/preferences.h"
+#include "app/visit_plan_panel.h"
 #include "export/record_tables.h"
 #include "export/table_files.h"
 #include "model/loaded_image.h"
@@ -92,6 +94,18 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
+// Whether a problem means the archive could not be reached, rather than that it answered no.
+bool outOfReach(const Problem& problem) {
+    return problem.kind == ProblemKind::Unreachable ||
+           problem.kind == ProblemKind::ConnectionLost || problem.kind == ProblemKind::TimedOut;
+}
+
+// Every crane of an archive, for the plan of visits, and those the fleet query asks for.
+struct CraneLists {
+    std::vector<CraneSummary> shown;
+    std::vector<CraneSummary> all;
+};
+
 // Header captions wrap on two lines rather than widen the columns past their values.
 void fitColumns(QTableView& view) {
     view.resizeColumnsToContents();
@@ -103,7 +117,7 @@ void fitColumns(QTableView& view) {
 } // namespace
 
 ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_setup(std::move(setup)) {
+    : QWidget(parent, Qt::Window), m_setup(std::move(setup)), m_source(&m_setup.archive) {
     setObjectName(QStringLiteral("Form_Archive"));
     setWindowTitle(QStringLiteral("Архив кранов"));
     // On a small screen at a large scale the window is smaller than its lists need: they scroll
@@ -116,8 +130,23 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     auto* content = new QWidget(area);
     area->setWidget(content);
     outer->addWidget(area, 1);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pages = new QVBoxLayout(content);
+    pages->setContentsMargins(0, 0, 0, 0);
+    // The cranes and their readings on one page, the plan of visits on the other.
+    Tabs_Archive = new QTabWidget(content);
+    Tabs_Archive->setObjectName(QStringLiteral("Tabs_Archive"));
+    Tabs_Archive->setDocumentMode(true);
+    pages->addWidget(Tabs_Archive);
+    auto* cranesPage = new QWidget(Tabs_Archive);
+    cranesPage->setObjectName(QStringLiteral("TabSheet_Cranes"));
+    auto* layout = new QVBoxLayout(cranesPage);
+    layout->setContentsMargins(0, 4, 0, 0);
+    Tabs_Archive->addTab(cranesPage, QStringLiteral("&Краны"));
+    m_planPanel =
+        new VisitPlanPanel(VisitPlanSetup{m_setup.prompts, m_setup.printPrompts,
+                                          m_setup.preferences, m_setup.point, m_setup.today},
+                           Tabs_Archive);
+    Tabs_Archive->addTab(m_planPanel, QStringLiteral("&План обследований"));
 
     auto* find = new QHBoxLayout;
     auto* findCaption = new QLabel(QStringLiteral("&Найти кран:"), this);
@@ -215,6 +244,7 @@ ArchiveWindow::ArchiveWindow(ArchiveWindowSetup setup, QWidget* parent)
     connect(add, &QPushButton::clicked, this, &ArchiveWindow::addFiles);
     connect(refreshButton, &QPushButton::clicked, this, &ArchiveWindow::refresh);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(Tabs_Archive, &QTabWidget::currentChanged, this, &ArchiveWindow::pageChanged);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     connect(f5, &QShortcut::activated, this, &ArchiveWindow::refresh);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -307,22 +337,62 @@ void ArchiveWindow::buildQuery(QWidget* parent, QVBoxLayout* layout) {
 }
 
 void ArchiveWindow::refresh() {
+    refreshFrom(m_setup.archive, std::nullopt);
+}
+
+void ArchiveWindow::refreshFrom(ArchiveService& archive, std::optional<Problem> unreachable) {
     startWaiting(QStringLiteral("Чтение архива..."));
     const std::optional<FleetQuery> query = m_query;
-    m_setup.archive.run<std::vector<CraneSummary>>(
+    archive.run<CraneLists>(
         archive::Access::Read,
-        [query](archive::Archive& archive) {
-            return query ? archive.query(*query) : archive.cranes();
+        [query](archive::Archive& a) -> Result<CraneLists> {
+            auto all = a.cranes();
+            if (!all) {
+                return all.problem();
+            }
+            if (!query) {
+                return CraneLists{*all, *all};
+            }
+            auto shown = a.query(*query);
+            if (!shown) {
+                return shown.problem();
+            }
+            return CraneLists{std::move(shown).value(), std::move(all).value()};
         },
         this,
-        [this](Result<std::vector<CraneSummary>> result) {
-            stopWaiting();
+        [this, &archive, unreachable](Result<CraneLists> result) {
             if (!result) {
-                setState(qs(result.problem().message()), true);
+                ArchiveService* standIn = m_setup.standIn();
+                if (!unreachable && standIn != nullptr && outOfReach(result.problem())) {
+                    refreshFrom(*standIn, result.problem());
+                } else {
+                    setState(qs(result.problem().message()), true);
+                }
+                stopWaiting();
                 return;
             }
-            showCranes(std::move(result).value());
+            m_source = &archive;
+            const QString where = QDir::toNativeSeparators(qs(archive.location().shown()));
+            m_listWarns = unreachable.has_value();
+            m_listSource = unreachable
+                               ? QStringLiteral("%1: %2. Показан архив этого компьютера, %3")
+                                     .arg(qs(unreachable->what), qs(unreachable->reason), where)
+                               : where;
+            m_planPanel->showCranes(std::move(result->all), archive.location().shown());
+            showCranes(std::move(result->shown));
+            stopWaiting();
         });
+}
+
+void ArchiveWindow::showListState() {
+    setState(m_listState, m_listWarns);
+}
+
+void ArchiveWindow::pageChanged(int page) {
+    // The commands below the pages that act on the crane list and its readings.
+    for (QPushButton* b : {Button_Open, Button_Compare, Button_Export}) {
+        b->setVisible(page == 0);
+    }
 }
 
 void ArchiveWindow::runQuery() {
@@ -374,12 +444,11 @@ void ArchiveWindow::showCranes(std::vector<CraneSummary> cranes) {
             again = static_cast<int>(i);
         }
     }
-    const QString where = QDir::toNativeSeparators(qs(m_setup.archive.location().shown()));
-    m_listState =
-        QStringLiteral("%1: %2 %3")
-            .arg(where, m_query ? QStringLiteral("по запросу кранов") : QStringLiteral("кранов"))
-            .arg(m_cranes.size());
-    setState(m_listState, false);
+    m_listState = QStringLiteral("%1: %2 %3")
+                      .arg(m_listSource,
+                           m_query ? QStringLiteral("по запросу кранов") : QStringLiteral("кранов"))
+                      .arg(m_cranes.size());
+    showListState();
     if (again >= 0) {
         const QModelIndex index = m_craneFilter->mapFromSource(m_craneModel->index(again, 0));
         Table_Cranes->selectRow(index.row());
@@ -411,7 +480,7 @@ void ArchiveWindow::loadReadings() {
         return;
     }
     startWaiting(QStringLiteral("Чтение истории крана..."));
-    m_setup.archive.run<std::vector<StoredReading>>(
+    m_source->run<std::vector<StoredReading>>(
         archive::Access::Read,
         [crane = *crane](archive::Archive& archive) -> Result<std::vector<StoredReading>> {
             auto all = archive.history(crane.craneNumber);
@@ -434,7 +503,7 @@ void ArchiveWindow::loadReadings() {
                 return; // another crane was chosen meanwhile; its answer is on the way
             }
             m_readingsOf = key;
-            setState(m_listState, false);
+            showListState();
             showReadings(std::move(result).value());
         });
 }
@@ -487,7 +556,7 @@ void ArchiveWindow::openSelectedReading() {
                               .arg(id)
                               .arg(QFileInfo(qs(chosen.front()->provenance.fileName)).fileName());
     startWaiting(QStringLiteral("Чтение дампа из архива..."));
-    m_setup.archive.run<std::vector<std::uint8_t>>(
+    m_source->run<std::vector<std::uint8_t>>(
         archive::Access::Read, [id](archive::Archive& archive) { return archive.dumpBytes(id); },
         this,
         [this, label](Result<std::vector<std::uint8_t>> result) {
@@ -498,7 +567,7 @@ void ArchiveWindow::openSelectedReading() {
                 return;
             }
             // The status line no longer says it waits.
-            setState(m_listState, false);
+            showListState();
             if (m_setup.openReading(*result, label) && parentWidget() != nullptr) {
                 parentWidget()->raise();
                 parentWidget()->activateWindow();
@@ -514,7 +583,7 @@ void ArchiveWindow::compareSelectedReadings() {
     const std::int64_t a = chosen[0]->id;
     const std::int64_t b = chosen[1]->id;
     startWaiting(QStringLiteral("Сравнение чтений..."));
-    m_setup.archive.run<ComparedReadings>(
+    m_source->run<ComparedReadings>(
         archive::Access::Read,
         [a, b](archive::Archive& archive) -> Result<ComparedReadings> {
             auto first = decodeStored(archive, a);
@@ -535,7 +604,7 @@ void ArchiveWindow::compareSelectedReadings() {
                 m_setup.prompts.error(this, qs(result.problem().message()));
                 return;
             }
-            setState(m_listState, false);
+            showListState();
             std::string warning;
             for (const ComparisonWarning& w : result->warnings) {
                 warning += (warning.empty() ? "" : "\n") + capitalised(comparisonWarningText(w));
@@ -582,7 +651,7 @@ void ArchiveWindow::addFiles() {
     startWaiting(QStringLiteral("Добавление файлов в архив..."));
     // Progress goes to the window's thread through the service and is shown there, while this
     // window still stands.
-    m_setup.archive.run<AddSummary>(
+    m_source->run<AddSummary>(
         archive::Access::Write,
         [files = std::move(files), this](archive::Archive& archive,
                                          const ArchiveService::Post& post) {
@@ -608,6 +677,7 @@ void ArchiveWindow::addFiles() {
                                  qs(refused.refusal ? refused.refusal->message() : ""));
             }
             m_setup.prompts.information(this, text.trimmed());
+            m_setup.added();
             refresh();
         });
 }

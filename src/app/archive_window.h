@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/calendar.h"
 #include "readings/archive_records.h"
+#include "result/problem.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -18,6 +20,7 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
 class QStandardItemModel;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 class QGroupBox;
@@ -27,25 +30,37 @@ namespace valta9 {
 
 class ArchiveService;
 class Preferences;
+class PrintPrompts;
 class Prompts;
 class ResourceHistoryChart;
+class VisitPlanPanel;
 
 // What the archive window works with, handed over by the main window.
 struct ArchiveWindowSetup {
-    ArchiveService& archive;
+    ArchiveService& archive; // the archive the settings name
     Prompts& prompts;
+    PrintPrompts& printPrompts;
     Preferences& preferences;
     std::string point;
     // Shows a stored reading in the main window, as if its file were opened; false when it
     // could not be.
     std::function<bool(const std::vector<std::uint8_t>& file, const QString& label)> openReading;
+    // The archive on this computer, shown while the one named cannot be reached; null when
+    // there is none apart from it.
+    std::function<ArchiveService*()> standIn = [] { return nullptr; };
+    // Called once files were added, so that the readings go on where they are sent.
+    std::function<void()> added = [] {};
+    // The day the plan of visits is made on.
+    std::function<Date()> today = localToday;
 };
 
 // "Архив кранов": the cranes of the archive, filtered by a text and by a fleet query, sorted by
-// any column; the chosen crane's readings over time with a chart of the used share and the
-// projected date; opening a stored reading, comparing two, exporting the list and adding dump
-// files. Every question to the archive runs in the background; the window tells meanwhile that
-// it waits, and what went wrong when the archive cannot answer.
+// any column; the chosen crane's readings over time, who added each and from where, with a
+// chart of the used share and the projected date; opening a stored reading, comparing two,
+// exporting the list and adding dump files; and on a page of its own the plan of visits. Every
+// question to the archive runs in the background; the window tells meanwhile that it waits, and
+// what went wrong when the archive cannot answer. The archive the settings name is asked first;
+// while it is out of reach this computer's archive is shown, and the status line says so.
 class ArchiveWindow : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +82,11 @@ public:
     // The crane list as shown (filtered and sorted), and the chosen crane's readings.
     [[nodiscard]] QTableView& cranesView() const { return *Table_Cranes; }
     [[nodiscard]] QTableView& readingsView() const { return *Table_Readings; }
+    [[nodiscard]] VisitPlanPanel& planPanel() const { return *m_planPanel; }
     [[nodiscard]] QString stateText() const;
     [[nodiscard]] bool waiting() const { return m_waiting > 0; }
+    // Whether the lists come from this computer's archive standing in for the one named.
+    [[nodiscard]] bool showsStandIn() const { return m_source != &m_setup.archive; }
 
 signals:
     // Emitted when an answer of the archive has been shown and none is awaited any more.
@@ -76,6 +94,10 @@ signals:
 
 private:
     void buildQuery(QWidget* parent, QVBoxLayout* layout);
+    // Asks `archive` for the crane lists; `unreachable` tells why the one named was passed over.
+    void refreshFrom(ArchiveService& archive, std::optional<Problem> unreachable);
+    void showListState();
+    void pageChanged(int page);
     // Unfolds or folds the fleet query.
     void showQuery(bool shown);
     void showCranes(std::vector<CraneSummary> cranes);
@@ -89,13 +111,18 @@ private:
     void stopWaiting();
 
     ArchiveWindowSetup m_setup;
+    ArchiveService* m_source; // the archive the lists came from
     std::optional<FleetQuery> m_query;
     std::vector<CraneSummary> m_cranes;
     std::vector<StoredReading> m_readings;
     std::string m_readingsOf; // crane and recorder number of m_readings
+    QString m_listSource;     // the archive the crane list is of, and why when a stand-in
     QString m_listState;      // what the status line says of the crane list
+    bool m_listWarns = false; // it tells of the archive named being out of reach
     int m_waiting = 0;
 
+    QTabWidget* Tabs_Archive = nullptr;
+    VisitPlanPanel* m_planPanel = nullptr;
     QLineEdit* Edit_Find = nullptr;
     QToolButton* Button_Query = nullptr;
     QGroupBox* GroupBox_Query = nullptr;

@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
     const valta9::ChosenArchive archive = valta9::chooseWindowArchive(
         command.arguments->archive.value_or(preferences->archiveLocation()), archiveEnvironment);
     auto archiveService = std::make_unique<valta9::ArchiveService>(archive.location);
+    // This computer's own archive, which every reading goes into first: nothing read is lost
+    // while the configured archive is out of reach.
+    auto localArchive =
+        std::make_unique<valta9::ArchiveService>(valta9::archive::defaultArchiveLocation());
     valta9::TForm_Main window(prompts, nullptr, nullptr, preferences.get());
     valta9::TForm_saver saver(window.operatorFields(), &window);
     saver.setTexts(preferences->operatorTexts());
@@ -83,7 +87,8 @@ int main(int argc, char** argv) {
     QObject::connect(&transfer, &valta9::TransferCommand::saved, &window,
                      &valta9::TForm_Main::offerToOpen);
     window.setTransferCommand(&transfer);
-    window.setArchive(archiveService.get(), valta9::fallbackArchive(archiveEnvironment));
+    window.setArchive(archiveService.get(), valta9::fallbackArchive(archiveEnvironment),
+                      localArchive.get());
     window.show();
     if (archive.problem) {
         prompts.error(&window, QString::fromStdString(*archive.problem));
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     // that would not stop (a server that answers nothing) is left behind, its transaction never
     // committed, and the program ends at once rather than wait for it.
     window.setArchive(nullptr, archive.location);
+    localArchive.reset();
     archiveService.reset();
     if (valta9::ArchiveService::abandonedWork()) {
         preferences->sync();

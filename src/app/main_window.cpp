@@ -37,6 +37,7 @@
 #include "export/table_files.h"
 #include "files/path_text.h"
 #include "files/read_file.h"
+#include "presentation/archive_state_texts.h"
 #include "presentation/design_view.h"
 #include "presentation/frame_time.h"
 #include "presentation/integrity.h"
@@ -107,6 +108,7 @@ TForm_Main::TForm_Main(Prompts& prompts, QWidget* parent, PrintPrompts* printPro
         m_realPrintPrompts = std::make_unique<QtPrintPrompts>();
         printPrompts = m_realPrintPrompts.get();
     }
+    m_printPrompts = printPrompts;
     m_printCommands = new PrintCommands(
         PrintSetup{*this, m_prompts, *printPrompts, m_printActions, *m_paramChart, *m_releChart});
     ClearAll();
@@ -439,7 +441,7 @@ void TForm_Main::clearViews() {
     }
     // What the status bar told of the dump shown, and the colour a reading left it in, go with
     // the dump.
-    setArchiveState({}, {}, false);
+    setRecordState({}, {}, false);
     statusBar()->setPalette(QPalette());
     statusBar()->setAutoFillBackground(false);
     m_settingsPage->setListing({});
@@ -514,48 +516,68 @@ void TForm_Main::offerToOpen(const QString& path) {
     }
 }
 
-void TForm_Main::setArchive(ArchiveService* archive, archive::ArchiveLocation fallback) {
+void TForm_Main::setArchive(ArchiveService* archive, archive::ArchiveLocation fallback,
+                            ArchiveService* local, std::chrono::milliseconds sendInterval) {
+    m_sync.reset();
     m_archive = archive;
+    m_localArchive = local != nullptr ? local : archive;
     m_fallbackArchive = std::move(fallback);
     Menu_Archive->setEnabled(archive != nullptr);
-}
-
-void TForm_Main::record(std::vector<std::uint8_t> file, const std::string& fileName) {
-    if (m_archive == nullptr || !m_preferences->recordsDumps()) {
-        return;
-    }
-    setArchiveState(QStringLiteral("Архив: запись..."), {}, false);
-    // The status bar tells of the dump shown: once another is shown, or none, the answer goes
-    // only to the archive window.
-    const std::weak_ptr<const LoadedImage> shown = m_image;
-    m_archive->record(std::move(file), fileName, this, [this, shown](Result<AddOutcome> result) {
-        if (shown.lock() != m_image) {
+    if (archive != nullptr) {
+        m_sync = std::make_unique<ArchiveSync>(*m_localArchive, *archive, sendInterval);
+        connect(m_sync.get(), &ArchiveSync::stateChanged, this, &TForm_Main::showArchiveState);
+        connect(m_sync.get(), &ArchiveSync::readingsSent, this, [this] {
             if (m_archiveWindow) {
                 m_archiveWindow->refresh();
             }
+        });
+        // With the recording of dumps turned off nothing is sent either.
+        if (m_preferences->recordsDumps()) {
+            m_sync->start();
+        }
+    }
+    showArchiveState();
+}
+
+void TForm_Main::sendReadings() {
+    if (m_sync) {
+        m_sync->send();
+    }
+}
+
+void TForm_Main::record(std::vector<std::uint8_t> file, const std::string& fileName) {
+    if (!m_sync || !m_preferences->recordsDumps()) {
+        return;
+    }
+    setRecordState(QStringLiteral("Архив: запись..."), {}, false, true);
+    // The status bar tells of the dump shown: once another is shown, or none, the answer goes
+    // only to the archive window.
+    const std::weak_ptr<const LoadedImage> shown = m_image;
+    m_sync->record(std::move(file), fileName, this, [this, shown](Result<AddOutcome> result) {
+        if (m_archiveWindow) {
+            m_archiveWindow->refresh();
+        }
+        if (shown.lock() != m_image) {
             return;
         }
         if (!result) {
-            setArchiveState(QStringLiteral("Архив: не записано"), qs(result.problem().message()),
-                            true);
+            setRecordState(QStringLiteral("Архив: не записано"), qs(result.problem().message()),
+                           true);
             return;
         }
         const AddOutcome& outcome = *result;
         switch (outcome.status) {
         case AddStatus::Added:
-            setArchiveState(QStringLiteral("Архив: записано"), {}, false);
+            setRecordState(QStringLiteral("Архив: записано"), {}, false);
             break;
         case AddStatus::Already:
-            setArchiveState(QStringLiteral("Архив: уже в архиве"), {}, false);
+            setRecordState(QStringLiteral("Архив: уже в архиве"), {}, false);
             break;
         case AddStatus::Refused:
-            setArchiveState(QStringLiteral("Архив: не записано"),
-                            qs(outcome.refusal ? outcome.refusal->message() : outcome.fileName),
-                            true);
+            setRecordState(QStringLiteral("Архив: не записано"),
+                           qs(outcome.refusal ? outcome.refusal->message() : outcome.fileName),
+                           true);
             break;
-        }
-        if (m_archiveWindow) {
-            m_archiveWindow->refresh();
         }
     });
 }
@@ -564,20 +586,50 @@ void TForm_Main::rateFromArchive() {
     if (m_archive == nullptr || !m_image->loaded) {
         return;
     }
+    // The configured archive holds the organisation's history and is asked first; this
+    // computer's answers at once and stands while the other is out of reach.
     const std::weak_ptr<const LoadedImage> asked = m_image;
-    m_archive->run<std::vector<CranePoint>>(
-        archive::Access::Read,
-        [crane = m_image->service.craneNumber, recorder = m_image->service.recorderNumber](
-            archive::Archive& archive) { return archive.cranePoints(crane, recorder); },
-        this,
-        [this, asked](Result<std::vector<CranePoint>> result) {
-            // Another dump may be shown by now; without the archive the first rate stands.
-            if (!result || asked.lock() != m_image) {
-                return;
-            }
-            m_assessment = assessReading(*m_image, localToday(), *result);
-            m_servicePage->resourceGroup().showAssessment(m_assessment, m_point);
-        });
+    const auto configuredAnswered = std::make_shared<bool>(false);
+    const auto ask = [&](ArchiveService& archive, bool configured) {
+        archive.run<std::vector<CranePoint>>(
+            archive::Access::Read,
+            [crane = m_image->service.craneNumber, recorder = m_image->service.recorderNumber](
+                archive::Archive& a) { return a.cranePoints(crane, recorder); },
+            this,
+            [this, asked, configured, configuredAnswered](Result<std::vector<CranePoint>> result) {
+                // Another dump may be shown by now; without the archive the first rate stands.
+                if (!result || asked.lock() != m_image || *configuredAnswered) {
+                    return;
+                }
+                *configuredAnswered = configured;
+                m_assessment = assessReading(*m_image, localToday(), *result);
+                m_servicePage->resourceGroup().showAssessment(m_assessment, m_point);
+            });
+    };
+    ask(*m_archive, true);
+    if (m_sync && m_sync->sends()) {
+        ask(*m_localArchive, false);
+    }
+}
+
+void TForm_Main::setRecordState(const QString& text, const QString& details, bool failed,
+                                bool underWay) {
+    m_record = {text, details, failed, underWay};
+    showArchiveState();
+}
+
+void TForm_Main::showArchiveState() {
+    // A recording under way or one that failed is told first; then what waits to be sent, in
+    // red when the last sending failed; then how the recording went.
+    if (m_sync && m_sync->sends() && !m_record.underWay && !m_record.failed &&
+        m_sync->state().waiting > 0) {
+        const SendState& state = m_sync->state();
+        setArchiveState(qs(readingsWaitingText(state.waiting)),
+                        state.failure ? qs(notSentText(*state.failure)) : QString(),
+                        state.failure.has_value());
+        return;
+    }
+    setArchiveState(m_record.text, m_record.details, m_record.failed);
 }
 
 void TForm_Main::setArchiveState(const QString& text, const QString& details, bool failed) {
@@ -599,12 +651,18 @@ void TForm_Main::showArchive() {
         return;
     }
     if (m_archiveWindow.isNull()) {
-        m_archiveWindow = new ArchiveWindow(
-            ArchiveWindowSetup{*m_archive, m_prompts, *m_preferences, m_point,
-                               [this](const std::vector<std::uint8_t>& file, const QString& label) {
-                                   return openReading(file, label);
-                               }},
-            this);
+        ArchiveWindowSetup setup{*m_archive,
+                                 m_prompts,
+                                 *m_printPrompts,
+                                 *m_preferences,
+                                 m_point,
+                                 [this](const std::vector<std::uint8_t>& file,
+                                        const QString& label) { return openReading(file, label); }};
+        // This computer's archive stands in while the configured one is out of reach, and what
+        // is added to it is sent on.
+        setup.standIn = [this] { return m_sync && m_sync->sends() ? m_localArchive : nullptr; };
+        setup.added = [this] { sendReadings(); };
+        m_archiveWindow = new ArchiveWindow(std::move(setup), this);
         m_archiveWindow->setAttribute(Qt::WA_DeleteOnClose);
         // Over the main window and inside the screen, rather than where the window system
         // would cascade it (below the screen's bottom on a small one).
@@ -640,7 +698,15 @@ void TForm_Main::editArchiveSettings() {
     m_preferences->setArchiveLocation(dialog.locationText());
     m_preferences->setRecordsDumps(dialog.recordsDumps());
     m_archive->setLocation(dialog.location());
-    setArchiveState(QStringLiteral("Архив: %1").arg(qs(dialog.location().shown())), {}, false);
+    setRecordState(QStringLiteral("Архив: %1").arg(qs(dialog.location().shown())), {}, false);
+    if (m_sync) {
+        if (m_preferences->recordsDumps()) {
+            m_sync->start();
+        } else {
+            m_sync->stop();
+        }
+        m_sync->configuredChanged();
+    }
     if (m_archiveWindow) {
         m_archiveWindow->refresh();
     }

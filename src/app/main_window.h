@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "analysis/resource_assessment.h"
+#include "app/archive_sync.h"
 #include "app/operator_dialog.h"
 #include "archive/archive_location.h"
 #include "model/loaded_image.h"
@@ -95,16 +97,25 @@ public:
     void setTransferCommand(TransferCommand* command);
     // A dump a reading has just saved: recorded in the archive and offered to be opened.
     void offerToOpen(const QString& path);
-    // The archive every dump opened or read is recorded in, and the archive window shows; null
-    // until set, when nothing is recorded. Recording happens in the background: the window
-    // goes on at once, and the status bar tells how it went.
-    // The archive's service, and the archive used when the settings name none.
-    void setArchive(ArchiveService* archive, archive::ArchiveLocation fallback);
+    // The archive the settings name (`archive`, which the archive window shows), the archive used
+    // when they name none, and the archive on this computer (`local`). Every dump opened or
+    // read is recorded in the local archive at once and sent on to the one named when that is
+    // another (see ArchiveSync), every `sendInterval` too; without a local archive it is
+    // recorded in the one named. Null until set, when nothing is recorded. All of it happens in
+    // the background: the window goes on at once, and the status bar tells how it went.
+    void setArchive(ArchiveService* archive, archive::ArchiveLocation fallback,
+                    ArchiveService* local = nullptr,
+                    std::chrono::milliseconds sendInterval = kSendInterval);
+    // Sends what waits now, as the timer would.
+    void sendReadings();
     // "Архив → Архив кранов...": one archive window beside the main window.
     void showArchive();
     [[nodiscard]] ArchiveWindow* archiveWindow() const;
-    // What the status bar says of the last recording: "Архив: записано", "Архив: не записано".
+    // What the status bar says of the last recording and of what waits to be sent: "Архив:
+    // записано", "Архив: не записано", "Архив: 3 чтения ждут отправки".
     [[nodiscard]] QString archiveState() const;
+    // The whole text behind a notice in red: why a reading was not recorded or sent.
+    [[nodiscard]] QString archiveStateDetails() const { return m_archiveDetails; }
     // "Файл → Экспорт": the frames or the overload records of the dump shown, to CSV or XLSX.
     void exportFrames();
     void exportOverloads();
@@ -122,6 +133,11 @@ private:
     void record(std::vector<std::uint8_t> file, const std::string& fileName);
     // Asks the archive for the crane's earlier readings, for the rate of the dump shown.
     void rateFromArchive();
+    // What the status bar tells of the recording of the dump shown; it tells what waits to be
+    // sent instead while anything does.
+    void setRecordState(const QString& text, const QString& details, bool failed,
+                        bool underWay = false);
+    void showArchiveState();
     void setArchiveState(const QString& text, const QString& details, bool failed);
     void exportTable(bool frames);
     void chooseArchiveFiles();
@@ -146,7 +162,15 @@ private:
     ResourceAssessment m_assessment;
     std::string m_point;
     ArchiveService* m_archive = nullptr;
+    ArchiveService* m_localArchive = nullptr;
+    std::unique_ptr<ArchiveSync> m_sync;
     archive::ArchiveLocation m_fallbackArchive;
+    struct RecordState {
+        QString text;
+        QString details;
+        bool failed = false;
+        bool underWay = false;
+    } m_record;
     QPointer<ArchiveWindow> m_archiveWindow;
 
     QTabWidget* PageControl_Main = nullptr;
@@ -174,6 +198,7 @@ private:
     QAction* Menu_GoTo = nullptr;
     std::array<QAction*, 6> m_printActions{}; // M_IK M_Grf M_KZ M_Oper M_Per M_Res
     std::unique_ptr<PrintPrompts> m_realPrintPrompts;
+    PrintPrompts* m_printPrompts = nullptr;
     PrintCommands* m_printCommands = nullptr;
     TransferCommand* m_transfer = nullptr;
     QPointer<HelpWindow> m_help;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QUrl>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -31,9 +33,13 @@
 #include "app/comparison_dialog.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
+#include "app/visit_plan_panel.h"
 #include "archive/archive_location.h"
 #include "cli/run_cli.h"
+#include "fake_print_prompts.h"
 #include "fake_prompts.h"
+#include "pdf_text.h"
+#include "reports/print_form.h"
 #include "sample_dump.h"
 #include "window_helpers.h"
 #include "xlsx_check.h"
@@ -61,6 +67,7 @@ class ArchiveWindowTest : public QObject {
     std::unique_ptr<FakePrompts> m_prompts;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<ArchiveService> m_archive;
+    std::unique_ptr<ArchiveService> m_local;
     std::unique_ptr<TForm_Main> m_window;
 
     QString archiveFile() const { return m_dir->filePath(QStringLiteral("archive.sqlite")); }
@@ -92,10 +99,15 @@ class ArchiveWindowTest : public QObject {
     static void settle(const ArchiveWindow& window) {
         QTRY_VERIFY_WITH_TIMEOUT(!window.waiting(), 10000);
     }
-    void makeWindow(const valta9::archive::ArchiveLocation& location) {
+    // With `local`, dumps go into an archive of this computer's first and are sent on.
+    void makeWindow(const valta9::archive::ArchiveLocation& location, bool local = false) {
         m_archive = std::make_unique<ArchiveService>(location);
+        if (local) {
+            m_local = std::make_unique<ArchiveService>(
+                sqliteAt(m_dir->filePath(QStringLiteral("local.sqlite"))));
+        }
         m_window = std::make_unique<TForm_Main>(*m_prompts, nullptr, nullptr, m_preferences.get());
-        m_window->setArchive(m_archive.get(), location);
+        m_window->setArchive(m_archive.get(), location, m_local.get());
     }
 
 private slots:
@@ -108,6 +120,7 @@ private slots:
     }
     void cleanup() {
         m_window.reset();
+        m_local.reset();
         m_archive.reset();
         m_preferences.reset();
         m_prompts.reset();
@@ -193,6 +206,150 @@ private slots:
         QVERIFY2(differs.empty(), differs.c_str());
     }
 
+    // Each reading tells who added it, when, on which computer, from which file and with which
+    // version of the program, as the command line does.
+    void readingsTellWhoAddedThemAndFromWhere() {
+        QVERIFY(m_window->openFile(reading(0)));
+        QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: записано"));
+        ArchiveWindow* window = archiveWindow();
+        window->cranesView().selectRow(0);
+        settle(*window);
+        const QAbstractItemModel& model = *window->readingsView().model();
+        QCOMPARE(model.rowCount(), 1);
+        const auto cell = [&model](const char* caption) {
+            for (int c = 0; c < model.columnCount(); ++c) {
+                if (model.headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption)) {
+                    return model.index(0, c).data().toString();
+                }
+            }
+            return QStringLiteral("no column %1").arg(QString::fromUtf8(caption));
+        };
+        const auto stored = cli({"archive", "history", "00010007"})[0];
+        const auto text = [&stored](const char* key) {
+            return QString::fromStdString(stored[key].get<std::string>());
+        };
+        QCOMPARE(cell("Добавил"), text("added_by"));
+        QCOMPARE(cell("Компьютер"), text("host"));
+        QCOMPARE(cell("Файл"), text("file_name"));
+        QVERIFY(cell("Файл").endsWith(QStringLiteral("crane7-0.drn")));
+        QCOMPARE(cell("Версия программы"), text("program_version"));
+        // "2026-12-13T07:22:11+03:00" reads "13.12.2026 07:22:11 +03:00".
+        const QString at = text("added_at");
+        QCOMPARE(cell("Добавлено в архив"),
+                 QStringLiteral("%1.%2.%3 %4 %5")
+                     .arg(at.mid(8, 2), at.mid(5, 2), at.left(4), at.mid(11, 8), at.mid(19)));
+    }
+
+    // The plan of visits on a day of its own: the cranes due by the horizon chosen, by the day
+    // they are due, whatever the fleet query shows; printed and exported as shown.
+    void planOfVisitsListsTheCranesDueAndPrintsAndExports() {
+        std::vector<std::string> add{"archive", "add"};
+        const std::pair<std::uint32_t, int> readings[] = {{7, 0}, {7, 1}, {8, 4}, {8, 6}, {9, 2}};
+        for (const auto& [crane, k] : readings) {
+            add.push_back(
+                valta9::test::writeFixture(*m_dir, QStringLiteral("c%1-%2.drn").arg(crane).arg(k),
+                                           valta9::sample::generateCraneReading(crane, k).bytes)
+                    .toStdString());
+        }
+        cli(add);
+        // Their latest readings as the command line dates them: crane 8's under a year old.
+        std::map<std::string, std::string> latest;
+        for (const auto& c : cli({"archive", "cranes"})) {
+            latest[c["crane_number"]] = c["last_as_of"];
+        }
+        QCOMPARE(latest.size(), 3u);
+        const valta9::Date today = *valta9::parseIsoDate("2026-12-13");
+        for (const auto& [crane, asOf] : latest) {
+            const bool recent = crane == "00010008";
+            QVERIFY2((*valta9::parseIsoDate(asOf) + std::chrono::days(365) > today) == recent,
+                     asOf.c_str());
+        }
+
+        valta9::test::FakePrintPrompts printPrompts;
+        valta9::ArchiveWindowSetup setup{
+            *m_archive,
+            *m_prompts,
+            printPrompts,
+            *m_preferences,
+            m_window->decimalPoint(),
+            [](const std::vector<std::uint8_t>&, const QString&) { return false; }};
+        setup.today = [today] { return today; };
+        ArchiveWindow window(std::move(setup));
+        window.refresh();
+        settle(window);
+        // A fleet query that no crane meets leaves the plan whole.
+        valta9::test::named<QSpinBox>(window, "SE_Used")->setValue(1000);
+        valta9::test::named<QPushButton>(window, "Button_Query")->click();
+        settle(window);
+        QCOMPARE(window.cranesView().model()->rowCount(), 0);
+
+        valta9::test::named<QTabWidget>(window, "Tabs_Archive")->setCurrentIndex(1);
+        QVERIFY(valta9::test::named<QPushButton>(window, "Button_Open")->isHidden());
+        auto* horizon = valta9::test::named<QSpinBox>(window, "SE_Horizon");
+        const QAbstractItemModel& plan = *window.planPanel().planView().model();
+        const auto rows = [&plan] {
+            QStringList out;
+            for (int r = 0; r < plan.rowCount(); ++r) {
+                out << plan.index(r, 1).data().toString() + QLatin1Char(' ') +
+                           plan.index(r, 0).data().toString();
+            }
+            return out;
+        };
+        const auto due = [&latest](const char* crane) {
+            // A year after the latest reading, restated.
+            const std::string& iso = latest.at(crane);
+            return QStringLiteral("%1 %2.%3.%4")
+                .arg(QString::fromLatin1(crane), QString::fromStdString(iso.substr(8, 2)),
+                     QString::fromStdString(iso.substr(5, 2)))
+                .arg(std::stoi(iso.substr(0, 4)) + 1);
+        };
+        horizon->setValue(0);
+        QCOMPARE(rows(), (QStringList{due("00010007"), due("00010009")}));
+        horizon->setValue(12);
+        QCOMPARE(rows(), (QStringList{due("00010007"), due("00010009"), due("00010008")}));
+        QCOMPARE(valta9::test::named<QLabel>(window, "Label_PlanCount")->text(),
+                 QStringLiteral("Кранов в плане: 3 из 3"));
+
+        valta9::test::named<QPushButton>(window, "Button_PrintPlan")->click();
+        auto* preview = window.findChild<valta9::TForm_Print*>();
+        QVERIFY(preview != nullptr);
+        printPrompts.pdfFile = m_dir->filePath(QStringLiteral("план.pdf"));
+        preview->savePdfAction()->trigger();
+        QCOMPARE(printPrompts.proposedNames, QStringList{QStringLiteral("План обследований.pdf")});
+        const QStringList printed =
+            valta9::test::pageLines(valta9::test::pdfPages(printPrompts.pdfFile).value(0));
+        QVERIFY2(printed.contains(QStringLiteral("на 13.12.2026, прогноз на 12 мес. (до "
+                                                 "13.12.2027)")),
+                 qPrintable(printed.join(QLatin1Char('\n'))));
+        QStringList printedCranes;
+        for (const QString& line : printed) {
+            if (line.contains(QStringLiteral(" 0200000"))) {
+                printedCranes << line.section(QLatin1Char(' '), 1, 1) + QLatin1Char(' ') +
+                                     line.section(QLatin1Char(' '), 0, 0);
+            }
+        }
+        QCOMPARE(printedCranes, rows());
+        QVERIFY(printed.contains(QStringLiteral("Кранов в плане: 3 из 3")));
+        preview->close();
+
+        const std::string file = m_dir->filePath(QStringLiteral("план")).toStdString();
+        m_prompts->tableAnswers = {QString::fromStdString(file + ".xlsx"),
+                                   QString::fromStdString(file + ".csv")};
+        valta9::test::named<QPushButton>(window, "Button_ExportPlan")->click();
+        valta9::test::named<QPushButton>(window, "Button_ExportPlan")->click();
+        const std::string differs = valta9::test::xlsxDiffersFromCsv(file + ".xlsx", file + ".csv",
+                                                                     m_window->decimalPoint());
+        QVERIFY2(differs.empty(), differs.c_str());
+        QFile csv(QString::fromStdString(file + ".csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(0), QStringLiteral("Срок;Кран мостовой №;ВАЛТА-9М №;Последнее "
+                                                "чтение;Выработано ресурса, %;Основание"));
+        QVERIFY2(lines.value(1).contains(QStringLiteral("00010007")), qPrintable(lines.value(1)));
+        QVERIFY2(lines.value(3).contains(QStringLiteral("00010008")), qPrintable(lines.value(3)));
+        QVERIFY(m_prompts->shown.empty());
+    }
+
     // A dump a reading has just saved is recorded even when the engineer does not open it.
     void aSavedReadingIsRecordedUnopened() {
         m_window->offerToOpen(reading(1));
@@ -269,8 +426,14 @@ private slots:
     }
 
     // Closing the window while the archive is still connecting to a server that never answers:
-    // the window and its archive are gone within a second, the connection left to end alone.
+    // the window and its archives are gone within a second, the connection left to end alone.
+    void theWindowClosesWithinASecondWhateverTheArchiveDoes_data() {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("recording there") << false;
+        QTest::newRow("sending there from this computer's archive") << true;
+    }
     void theWindowClosesWithinASecondWhateverTheArchiveDoes() {
+        QFETCH(bool, local);
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         std::vector<std::unique_ptr<QTcpSocket>> held;
@@ -285,13 +448,17 @@ private slots:
                 .toStdString());
         QVERIFY(location.ok());
         m_window.reset();
-        makeWindow(*location);
+        makeWindow(*location, local);
         QVERIFY(m_window->openFile(reading(0)));
         QTRY_VERIFY(!held.empty()); // the archive's thread is connecting now
+        if (local) {
+            QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: 1 чтение ждет отправки"));
+        }
         QElapsedTimer clock;
         clock.start();
         m_window->close();
         m_window.reset();
+        m_local.reset();
         m_archive.reset();
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(ArchiveService::abandonedWork());

@@ -1,0 +1,136 @@
+#include "app/visit_plan_panel.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/preferences.h"
+#include "export/record_tables.h"
+#include "export/table_files.h"
+#include "presentation/visit_plan_texts.h"
+#include "reports/print_form.h"
+#include "reports/visit_plan_report.h"
+#include "views/prompts.h"
+#include "views/qs.h"
+#include "views/table_model.h"
+
+namespace valta9 {
+
+namespace {
+
+// A year ahead unless the user says otherwise: the visits of the coming season.
+constexpr int kDefaultHorizonMonths = 12;
+constexpr int kLongestHorizonMonths = 120;
+
+} // namespace
+
+VisitPlanPanel::VisitPlanPanel(VisitPlanSetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup)) {
+    setObjectName(QStringLiteral("Panel_Plan"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* top = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("Прогноз &на"), this);
+    SE_Horizon = new QSpinBox(this);
+    SE_Horizon->setObjectName(QStringLiteral("SE_Horizon"));
+    SE_Horizon->setRange(0, kLongestHorizonMonths);
+    SE_Horizon->setValue(kDefaultHorizonMonths);
+    SE_Horizon->setSuffix(QStringLiteral(" мес."));
+    SE_Horizon->setToolTip(QStringLiteral("Краны, которым к концу этого срока нужно очередное "
+                                          "чтение или которые достигнут 80 или 100 % ресурса"));
+    caption->setBuddy(SE_Horizon);
+    Label_Count = new QLabel(this);
+    Label_Count->setObjectName(QStringLiteral("Label_PlanCount"));
+    Button_Print = new QPushButton(QStringLiteral("Пе&чать плана..."), this);
+    Button_Print->setObjectName(QStringLiteral("Button_PrintPlan"));
+    Button_Export = new QPushButton(QStringLiteral("Экспорт пла&на..."), this);
+    Button_Export->setObjectName(QStringLiteral("Button_ExportPlan"));
+    top->addWidget(caption);
+    top->addWidget(SE_Horizon);
+    top->addWidget(Label_Count, 1);
+    top->addWidget(Button_Print);
+    top->addWidget(Button_Export);
+    layout->addLayout(top);
+
+    m_model = new QStandardItemModel(this);
+    auto* sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(m_model);
+    sorted->setSortRole(kSortRole);
+    Table_Plan = new QTableView(this);
+    Table_Plan->setObjectName(QStringLiteral("Table_Plan"));
+    Table_Plan->setModel(sorted);
+    Table_Plan->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table_Plan->setAlternatingRowColors(true);
+    Table_Plan->verticalHeader()->hide();
+    Table_Plan->verticalHeader()->setDefaultSectionSize(Table_Plan->fontMetrics().height() + 6);
+    Table_Plan->horizontalHeader()->setStretchLastSection(true);
+    Table_Plan->setWordWrap(false);
+    // The plan's own order, by the day each crane is due, until a heading is clicked.
+    Table_Plan->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    Table_Plan->setSortingEnabled(true);
+    layout->addWidget(Table_Plan, 1);
+
+    connect(SE_Horizon, &QSpinBox::valueChanged, this, &VisitPlanPanel::replan);
+    connect(Button_Print, &QPushButton::clicked, this, &VisitPlanPanel::printPlan);
+    connect(Button_Export, &QPushButton::clicked, this, &VisitPlanPanel::exportPlan);
+    replan();
+}
+
+VisitPlanPanel::~VisitPlanPanel() = default;
+
+void VisitPlanPanel::showCranes(std::vector<CraneSummary> cranes, std::string archiveName) {
+    m_cranes = std::move(cranes);
+    m_archiveName = std::move(archiveName);
+    replan();
+}
+
+void VisitPlanPanel::clear() {
+    showCranes({}, {});
+}
+
+void VisitPlanPanel::replan() {
+    m_madeOn = m_setup.today();
+    m_plan = planVisits(m_cranes, m_madeOn, SE_Horizon->value());
+    fillModel(*m_model, visitPlanTable(m_plan, m_madeOn), m_setup.point);
+    Table_Plan->resizeColumnsToContents();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        Table_Plan->setColumnWidth(c, std::min(Table_Plan->columnWidth(c), 220));
+    }
+    Label_Count->setText(qs(visitPlanCountText(m_plan.size(), m_cranes.size())));
+    Button_Print->setEnabled(!m_cranes.empty());
+    Button_Export->setEnabled(!m_cranes.empty());
+}
+
+void VisitPlanPanel::printPlan() {
+    TForm_Print::preview(
+        std::make_unique<VisitPlanReport>(visitPlanSheet(
+            m_plan, m_cranes.size(), m_madeOn, SE_Horizon->value(), m_archiveName, m_setup.point)),
+        m_setup.prompts, m_setup.printPrompts, this);
+}
+
+void VisitPlanPanel::exportPlan() {
+    const QString target = m_setup.prompts.chooseTableFile(
+        this, m_setup.preferences.dumpFolder(), QStringLiteral("план обследований.xlsx"));
+    if (target.isEmpty()) {
+        return;
+    }
+    if (auto problem =
+            writeTable(visitPlanTable(m_plan, m_madeOn), target.toStdU16String(), m_setup.point)) {
+        m_setup.prompts.error(this, qs(problem->message("записать")));
+        return;
+    }
+    Label_Count->setText(
+        qs(visitPlanCountText(m_plan.size(), m_cranes.size())) +
+        QStringLiteral("; план записан: %1").arg(QDir::toNativeSeparators(target)));
+}
+
+} // namespace valta9
