@@ -298,8 +298,11 @@ void TForm_Main::buildPages() {
 
     statusBar()->setObjectName(QStringLiteral("StatusBar_Main"));
     statusBar()->setSizeGripEnabled(true);
-    // Panel 1 takes whatever room the window has; the design gave it 500 pixels.
-    const int widths[] = {150, 150, 50};
+    // Panel 1 takes whatever room the window has (the design gave it 500 pixels) and gives way
+    // first in a narrow window, and panel 0 (the design's 150 pixels) keeps less, so that the
+    // archive's state at the right end ("Архив: 3 чтения ждут отправки") is whole on a small
+    // screen at a large scale too.
+    const int widths[] = {100, 60, 50};
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         m_panels[i] = new QLabel(statusBar());
         m_panels[i]->setObjectName(QStringLiteral("StatusBar_Main_Panel%1").arg(i));
@@ -308,6 +311,7 @@ void TForm_Main::buildPages() {
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(m_panels[i], i == 1 ? 1 : 0);
     }
+    m_panels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_panels[2]->setMinimumWidth(
         m_panels[2]->fontMetrics().horizontalAdvance(QStringLiteral("Версия БТП: не определена")) +
         12);

@@ -1,6 +1,8 @@
 #include "app/visit_plan_panel.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,6 +32,17 @@ namespace {
 // A year ahead unless the user says otherwise: the visits of the coming season.
 constexpr int kDefaultHorizonMonths = 12;
 constexpr int kLongestHorizonMonths = 120;
+
+// The least width `text` takes when broken between words into two lines at most.
+int twoLineWidth(const QFontMetrics& metrics, const QString& text) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int best = metrics.horizontalAdvance(text);
+    for (qsizetype at = 1; at < words.size(); ++at) {
+        best = std::min(best, std::max(metrics.horizontalAdvance(words.mid(0, at).join(' ')),
+                                       metrics.horizontalAdvance(words.mid(at).join(' '))));
+    }
+    return best;
+}
 
 } // namespace
 
@@ -73,12 +87,23 @@ VisitPlanPanel::VisitPlanPanel(VisitPlanSetup setup, QWidget* parent)
     Table_Plan->verticalHeader()->hide();
     Table_Plan->verticalHeader()->setDefaultSectionSize(Table_Plan->fontMetrics().height() + 6);
     Table_Plan->horizontalHeader()->setStretchLastSection(true);
-    Table_Plan->setWordWrap(false);
+    // Captions on two lines, so that the reasons keep the width.
+    Table_Plan->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(static_cast<int>(Qt::AlignCenter) | Qt::TextWordWrap));
+    Table_Plan->horizontalHeader()->setMinimumHeight(
+        2 * Table_Plan->horizontalHeader()->fontMetrics().lineSpacing() + 8);
+    // The reasons break into lines rather than end in "…" where the window is narrow.
+    Table_Plan->setWordWrap(true);
+    Table_Plan->setTextElideMode(Qt::ElideNone);
     // The plan's own order, by the day each crane is due, until a heading is clicked.
     Table_Plan->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     Table_Plan->setSortingEnabled(true);
     layout->addWidget(Table_Plan, 1);
 
+    // The rows grow and shrink with the reasons' width.
+    connect(Table_Plan->horizontalHeader(), &QHeaderView::sectionResized, Table_Plan,
+            &QTableView::resizeRowsToContents);
+    Table_Plan->viewport()->installEventFilter(this);
     connect(SE_Horizon, &QSpinBox::valueChanged, this, &VisitPlanPanel::replan);
     connect(Button_Print, &QPushButton::clicked, this, &VisitPlanPanel::printPlan);
     connect(Button_Export, &QPushButton::clicked, this, &VisitPlanPanel::exportPlan);
@@ -86,6 +111,14 @@ VisitPlanPanel::VisitPlanPanel(VisitPlanSetup setup, QWidget* parent)
 }
 
 VisitPlanPanel::~VisitPlanPanel() = default;
+
+bool VisitPlanPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Table_Plan->viewport() && event->type() == QEvent::Resize) {
+        // After the last section has taken its new width.
+        QTimer::singleShot(0, Table_Plan, &QTableView::resizeRowsToContents);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void VisitPlanPanel::showCranes(std::vector<CraneSummary> cranes, std::string archiveName) {
     m_cranes = std::move(cranes);
@@ -101,10 +134,15 @@ void VisitPlanPanel::replan() {
     m_madeOn = m_setup.today();
     m_plan = planVisits(m_cranes, m_madeOn, SE_Horizon->value());
     fillModel(*m_model, visitPlanTable(m_plan, m_madeOn), m_setup.point);
-    Table_Plan->resizeColumnsToContents();
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        Table_Plan->setColumnWidth(c, std::min(Table_Plan->columnWidth(c), 220));
+    // Each column as wide as its values or its caption on two lines, the reasons last with what
+    // is left.
+    for (int c = 0; c + 1 < m_model->columnCount(); ++c) {
+        const int values = static_cast<const QAbstractItemView*>(Table_Plan)->sizeHintForColumn(c);
+        const int caption = twoLineWidth(Table_Plan->horizontalHeader()->fontMetrics(),
+                                         m_model->headerData(c, Qt::Horizontal).toString());
+        Table_Plan->setColumnWidth(c, std::min(std::max(values, caption + 16), 220));
     }
+    Table_Plan->resizeRowsToContents();
     Label_Count->setText(qs(visitPlanCountText(m_plan.size(), m_cranes.size())));
     Button_Print->setEnabled(!m_cranes.empty());
     Button_Export->setEnabled(!m_cranes.empty());

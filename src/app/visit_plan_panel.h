@@ -51,6 +51,9 @@ public:
     [[nodiscard]] QTableView& planView() const { return *Table_Plan; }
     [[nodiscard]] const std::vector<PlannedVisit>& plan() const { return m_plan; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void replan();
 

@@ -157,6 +157,37 @@ private slots:
         QVERIFY(valta9::test::named<QLabel>(window, "Label_Archive")->isVisible());
     }
 
+    // A laptop whose organisation's server is out of reach: the status bar tells whole how many
+    // readings wait, in the window that still fits its screen.
+    void statusBarTellsWhatWaitsWhole() {
+        auto office = valta9::archive::parseArchiveLocation(
+            "postgresql://valta9@127.0.0.1:1/valta9?connect_timeout=1");
+        QVERIFY(office.ok());
+        valta9::archive::ArchiveLocation laptop;
+        laptop.file = m_dir.filePath(QStringLiteral("laptop.sqlite")).toStdU16String();
+        valta9::ArchiveService configured(*office);
+        valta9::ArchiveService local(laptop);
+        valta9::Preferences preferences(m_dir.filePath(QStringLiteral("laptop.ini")));
+        TForm_Main window(m_prompts, nullptr, nullptr, &preferences);
+        window.setArchive(&configured, *office, &local);
+        QVERIFY(window.openFile(m_dir.filePath(QStringLiteral("sample.drn"))));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(window.archiveState(),
+                                  QStringLiteral("Архив: 1 чтение ждет отправки"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.archiveStateDetails().isEmpty(), 10000);
+        QApplication::processEvents();
+        QVERIFY2(misfit(window).isEmpty(), qPrintable(misfit(window)));
+        auto* label = valta9::test::named<QLabel>(window, "Label_Archive");
+        QVERIFY(label->isVisible());
+        QVERIFY(window.rect().contains(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())));
+        QVERIFY2(
+            label->width() >= label->sizeHint().width(),
+            qPrintable(
+                QStringLiteral("%1 of %2").arg(label->width()).arg(label->sizeHint().width())));
+        window.setArchive(nullptr, *office);
+    }
+
     // The newest overload records and the command of the selection within the page's sight,
     // however few columns the width holds.
     void overloadPageShowsTheNewestRecords() {
@@ -217,8 +248,8 @@ private slots:
         dialogs.push_back(
             std::make_unique<valta9::GoToFrameDialog>(m_prompts, std::nullopt, parent));
         dialogs.push_back(std::make_unique<valta9::ArchiveSettingsDialog>(
-            QStringLiteral("postgresql://valta9@db.example.org/valta9"), valta9::fallbackArchive({}),
-            true, parent));
+            QStringLiteral("postgresql://valta9@db.example.org/valta9"),
+            valta9::fallbackArchive({}), true, parent));
         const valta9::LoadedImage& image = m_window->image();
         dialogs.push_back(std::make_unique<valta9::ComparisonDialog>(
             valta9::comparisonTexts(valta9::compareReadings(image, image), ","), std::string(),
