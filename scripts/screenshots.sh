@@ -3,7 +3,7 @@
 # at 200 %, each a virtual screen (Xvfb) with a window manager (Openbox), so that the windows are
 # framed and placed as on a desktop, under a Russian locale. On each it saves the whole screen and
 # the window alone for every page of the main window, every dialog, the operative sheet of all
-# frames in its preview and the archive window, and a sheet of the page and archive screens side
+# frames in its preview and the archive window with its plan of visits, and a sheet of the page and archive screens side
 # by side, into build/screenshots/WxH-SCALE/ (or under the folder given second), and prints each
 # window's size and place. The sample dump is shown unless another is given first.
 #
@@ -53,5 +53,6 @@ if $docs; then
     cp "$out/1366x768-100/05-TabSheet_Grafik-TabSheet_Param.png" docs/window-param-chart.png
     cp "$out/1280x1024-150/01-TabSheet_Const-TabSheet_Ident.png" docs/window-150-service.png
     cp "$out/1366x768-100/"*-Form_Archive.png docs/archive-window.png
+    cp "$out/1366x768-100/"*-Form_Archive-plan.png docs/archive-plan.png
 fi
 ls "$out"/*/sheet.png

@@ -1,9 +1,10 @@
 // Saves what the user sees, so that it can be looked at without clicking through it: the whole
 // screen (window manager's frames included) with the main window on each of its pages, with
 // each dialog, with the operative sheet of all frames in its preview, and with the archive window
-// showing three readings of one crane; each window also on its own; and a sheet of the page and
-// archive screens side by side, for the README. Run on a virtual screen under a window manager
-// (scripts/screenshots.sh), so that the windows are framed and placed as on a desktop.
+// showing three readings of one crane and its plan of visits; each window also on its own; and a
+// sheet of the page and archive screens side by side, for the README. Run on a virtual screen under
+// a window manager (scripts/screenshots.sh), so that the windows are framed and placed as on a
+// desktop.
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -34,6 +35,7 @@
 #include "app/operator_dialog.h"
 #include "app/preferences.h"
 #include "app/translations.h"
+#include "app/visit_plan_panel.h"
 #include "files/atomic_file.h"
 #include "presentation/frame_time.h"
 #include "reports/byte_span.h"
@@ -190,8 +192,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Album album(out);
-    // An archive of its own, with three readings of crane 7 read months apart, and settings of
-    // its own, so that the window comes up as on a first start.
+    // An archive of its own, with three readings of crane 7 read months apart and one each of
+    // cranes 8 and 9, and settings of its own, so that the window comes up as on a first start.
     QTemporaryDir scratch;
     valta9::archive::ArchiveLocation location;
     location.file = scratch.filePath(QStringLiteral("archive.sqlite")).toStdU16String();
@@ -201,10 +203,12 @@ int main(int argc, char** argv) {
     valta9::TForm_Main window(prompts, nullptr, nullptr, &preferences);
     window.setArchive(&archive, location);
     window.show();
-    for (int k = 0; k < 3; ++k) {
-        const QString reading = scratch.filePath(QStringLiteral("crane7-%1.drn").arg(k));
-        if (!valta9::sample::writeFile(reading.toStdU16String(),
-                                       valta9::sample::generateCraneReading(7, k).bytes) ||
+    for (const auto& [crane, k] : {std::pair{7, 0}, {7, 1}, {7, 2}, {8, 6}, {9, 1}}) {
+        const QString reading =
+            scratch.filePath(QStringLiteral("crane%1-%2.drn").arg(crane).arg(k));
+        if (!valta9::sample::writeFile(
+                reading.toStdU16String(),
+                valta9::sample::generateCraneReading(static_cast<std::uint32_t>(crane), k).bytes) ||
             !window.openFile(reading)) {
             return 2;
         }
@@ -291,6 +295,18 @@ int main(int argc, char** argv) {
     }
     archiveWindow->compareSelectedReadings();
     settle([archiveWindow] { return !archiveWindow->waiting(); });
+    // The plan of visits a year ahead, and as it prints.
+    archiveWindow->findChild<QTabWidget*>(QStringLiteral("Tabs_Archive"))->setCurrentIndex(1);
+    if (!album.take(*archiveWindow, archiveWindow->objectName() + QStringLiteral("-plan"),
+                    QStringLiteral("План обследований"))) {
+        return 1;
+    }
+    archiveWindow->planPanel().printPlan();
+    auto* planPreview = archiveWindow->findChild<valta9::TForm_Print*>();
+    if (planPreview == nullptr || !album.take(*planPreview, QStringLiteral("Form_Print-plan"))) {
+        return 1;
+    }
+    planPreview->close();
     prompts.shoot = [&album](QDialog& dialog) {
         dialog.show();
         dialog.findChild<QRadioButton*>(QStringLiteral("RB_Given"))->setChecked(true);
