@@ -120,11 +120,12 @@ OverloadPage::OverloadPage(Prompts& prompts, QWidget* parent)
     page->addWidget(conditions);
     page->addWidget(sentence(this, "Label_MaxM1", true));
     page->addWidget(sentence(this, "Label_MaxM2", true));
-    page->addWidget(sentence(this, "L_Sum0", false));
-    page->addWidget(sentence(this, "L_Sum1", false));
+    for (const char* hidden : {"L_Sum0", "L_Sum1"}) {
+        QLabel* sum = sentence(this, hidden, false);
+        sum->hide();
+        page->addWidget(sum);
+    }
     page->addStretch(1);
-    findChild<QLabel*>(QStringLiteral("L_Sum0"))->hide();
-    findChild<QLabel*>(QStringLiteral("L_Sum1"))->hide();
 
     connect(ScrollBar_Per, &QScrollBar::valueChanged, this, &OverloadPage::ScrollBar_PerChange);
     connect(StringGrid_Per_Otb, &RecordGrid::columnsChanged, this, [this] {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "presentation/components.h"
 #include "views/flow_layout.h"
@@ -17,12 +19,17 @@ namespace valta9 {
 
 namespace {
 
+// The fields the page made, by name, so that it wires the operator's fields without a search.
+using FieldsMade = std::map<std::string, QLineEdit*, std::less<>>;
+
 // The widget that shows a component: a read-only field at least `minChars` wide, so that the
 // widest value stays whole, or a bold label.
-QWidget* valueWidget(QWidget* parent, const Component& c, const QString& minChars) {
+QWidget* valueWidget(QWidget* parent, const Component& c, const QString& minChars,
+                     FieldsMade& made) {
     if (c.shown == Shown::Field) {
         QLineEdit* field = makeField(parent, c.name.c_str());
         field->setMinimumWidth(field->fontMetrics().horizontalAdvance(minChars) + 8);
+        made[c.name] = field;
         return field;
     }
     QLabel* label = makeLabel(parent, c.name.c_str(), {});
@@ -40,7 +47,8 @@ QGroupBox* groupBox(QWidget* parent, const ComponentGroup& g) {
 }
 
 // Caption and value in rows, captions right-aligned.
-QGroupBox* formGroup(QWidget* parent, const ComponentGroup& g, const QString& minChars) {
+QGroupBox* formGroup(QWidget* parent, const ComponentGroup& g, const QString& minChars,
+                     FieldsMade& made) {
     QGroupBox* box = groupBox(parent, g);
     auto* form = new QFormLayout(box);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -48,14 +56,14 @@ QGroupBox* formGroup(QWidget* parent, const ComponentGroup& g, const QString& mi
     form->setHorizontalSpacing(6);
     form->setContentsMargins(6, 6, 6, 6);
     for (const Component* c : componentsOf(g.name)) {
-        form->addRow(QString::fromStdString(c->caption), valueWidget(box, *c, minChars));
+        form->addRow(QString::fromStdString(c->caption), valueWidget(box, *c, minChars, made));
     }
     return box;
 }
 
 // The rows in two columns of caption and value, so that the page fits the window's design
 // height; one column under the other on a narrow screen.
-QGroupBox* twoColumnGroup(QWidget* parent, const ComponentGroup& g) {
+QGroupBox* twoColumnGroup(QWidget* parent, const ComponentGroup& g, FieldsMade& made) {
     QGroupBox* box = groupBox(parent, g);
     auto* flow = new FlowLayout(box, Qt::AlignTop);
     const std::vector<const Component*> rows = componentsOf(g.name);
@@ -68,7 +76,7 @@ QGroupBox* twoColumnGroup(QWidget* parent, const ComponentGroup& g) {
         form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (std::size_t i = first; i < std::min(rows.size(), first + perColumn); ++i) {
             form->addRow(QString::fromStdString(rows[i]->caption),
-                         valueWidget(column, *rows[i], {}));
+                         valueWidget(column, *rows[i], {}, made));
         }
         flow->addWidget(column);
     }
@@ -95,10 +103,11 @@ ServicePage::ServicePage(QWidget* parent) : QWidget(parent) {
     left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->addWidget(formGroup(left, groupNamed("GroupBox7"), kDateWidth));
-    leftColumn->addWidget(formGroup(left, groupNamed("GroupBox_PP_Izg"), kDateWidth));
+    FieldsMade made;
+    leftColumn->addWidget(formGroup(left, groupNamed("GroupBox7"), kDateWidth, made));
+    leftColumn->addWidget(formGroup(left, groupNamed("GroupBox_PP_Izg"), kDateWidth, made));
     leftColumn->addStretch(1);
-    QGroupBox* duty = formGroup(this, groupNamed("GroupBox3"), QStringLiteral("00000.00"));
+    QGroupBox* duty = formGroup(this, groupNamed("GroupBox3"), QStringLiteral("00000.00"), made);
     duty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* top = new FlowLayout(nullptr, Qt::AlignTop);
     top->setSpacing(4);
@@ -108,15 +117,13 @@ ServicePage::ServicePage(QWidget* parent) : QWidget(parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 4);
     page->addLayout(top);
-    page->addWidget(twoColumnGroup(this, groupNamed("GroupBox1")));
+    page->addWidget(twoColumnGroup(this, groupNamed("GroupBox1"), made));
     m_resource = new ResourceGroup(this);
     page->addWidget(m_resource);
     page->addStretch(1);
 
-    const auto field = [this](const char* name) {
-        return findChild<QLineEdit*>(QString::fromLatin1(name));
-    };
-    m_operator = {field("Edit_Name"), field("Edit_NUd"), field("Edit_Org"), field("Edit_DataSch")};
+    m_operator = {made.at("Edit_Name"), made.at("Edit_NUd"), made.at("Edit_Org"),
+                  made.at("Edit_DataSch")};
 }
 
 } // namespace valta9
