@@ -13,7 +13,6 @@
 #include "reports/print_form.h"
 #include "reports/print_prompts.h"
 #include "reports/resource_report.h"
-#include "views/apply_texts.h"
 #include "views/chart_page.h"
 #include "views/prompts.h"
 
@@ -21,10 +20,9 @@ namespace valta9 {
 
 namespace {
 
-// What the card copies, as the window's views hold it now.
-InfoCard cardOf(const QWidget& window) {
-    const CardSources& sources = infoCardSources();
-    return infoCardFromViews(readTexts(window, sources.texts, sources.visibility, sources.bars));
+// What the card copies, as the window's views show it now.
+InfoCard cardOf(const TForm_Main& window) {
+    return infoCardFromViews(window.shownTexts());
 }
 
 } // namespace

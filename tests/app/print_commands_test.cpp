@@ -186,11 +186,20 @@ private slots:
         const QStringList pages = pdfPages(fromWindow);
         QCOMPARE(pages.size(), 1);
         const QString page = pageLines(pages[0]).join(QLatin1Char('\n'));
-        for (const char* shown : {"Label_ResUsed1", "Label_ResUsed2", "Label_ResState1",
-                                  "Label_ResEnd", "Label_ResRate"}) {
-            QString value = text(shown);
-            value.remove(QStringLiteral(" %"));
-            QVERIFY2(page.contains(value), shown);
+        const auto unit = [&](const char* shown) {
+            return text(shown).remove(QStringLiteral(" %"));
+        };
+        // Each winch's value in its own column of the row it belongs to: the method paragraph
+        // names every state, so a value found anywhere on the page proves nothing.
+        const QStringList lines = pageLines(pages[0]);
+        QVERIFY2(lines.contains(QStringLiteral("Выработано ресурса, % %1 %2")
+                                    .arg(unit("Label_ResUsed1"), unit("Label_ResUsed2"))),
+                 qPrintable(page));
+        QVERIFY2(lines.contains(QStringLiteral("Состояние %1 %2")
+                                    .arg(text("Label_ResState1"), text("Label_ResState2"))),
+                 qPrintable(page));
+        for (const char* shown : {"Label_ResEnd", "Label_ResRate"}) {
+            QVERIFY2(page.contains(unit(shown)), shown);
         }
 
         const QString fromCli = m_dir.filePath(QStringLiteral("cli-resource.pdf"));
@@ -209,10 +218,9 @@ private slots:
         QVERIFY(open(m_sample));
         const QString secondSentence = text("Label_MaxM2");
         const QString firstSentence = text("Label_MaxM1");
-        // Changed after the open; the sentences' page is not in front.
+        // The operator's name typed after the open; the sentences' page is not in front.
         m_window->findChild<QLineEdit*>(QStringLiteral("Edit_Name"))
             ->setText(QStringLiteral("Сидоров"));
-        m_window->findChild<QLabel*>(QStringLiteral("Label_MaxM1"))->hide();
         m_window->findChild<QTabWidget*>(QStringLiteral("PageControl_Main"))->setCurrentIndex(2);
 
         item("M_IK")->trigger();
@@ -228,8 +236,8 @@ private slots:
         const QString card = pageLines(pages[0]).join(QLatin1Char('\n'));
         QVERIFY(card.contains(QStringLiteral("Информацию считал: Сидоров")));
         QVERIFY(card.contains(QStringLiteral("на мостовой кран №") + text("Edit_NKr")));
-        QVERIFY(card.contains(secondSentence));
-        QVERIFY(!card.contains(firstSentence));
+        QVERIFY(!firstSentence.isEmpty() && card.contains(firstSentence));
+        QVERIFY(!secondSentence.isEmpty() && card.contains(secondSentence));
     }
 
     void windowAndCommandLinePrintTheSameCard() {

@@ -242,6 +242,58 @@ TEST_P(SystemOfRecord, OneSetOfOverloadRecordsForEveryFleetAnswer) {
     EXPECT_EQ(count({.overloadMin = 122, .from = parseIsoDate("2026-03-10")}), 0u);
 }
 
+// A crane whose only overload is on winch 2 is stored, listed, found and compared as one on
+// winch 1 would be.
+TEST_P(SystemOfRecord, AnOverloadOnlyOnWinch2CountsEverywhere) {
+    auto archive = openArchive();
+    ASSERT_TRUE(archive);
+    const AddOutcome earlier =
+        take(archive->add(build({.crane = 0x46, .date = {0x15, 0x06, 0x25}}), "a.drn"));
+    const AddOutcome later = take(archive->add(
+        build({.crane = 0x46, .overloads = {{0, 133, {0x10, 0x03, 0x26}}}}), "b.drn"));
+
+    const auto cranes = take(archive->cranes());
+    ASSERT_EQ(cranes.size(), 1u);
+    EXPECT_EQ(cranes[0].maxOverload, 133);
+    const auto count = [&](FleetQuery q) { return take(archive->query(q)).size(); };
+    EXPECT_EQ(count({.overloadMin = 133}), 1u);
+    EXPECT_EQ(count({.overloadMin = 134}), 0u);
+    EXPECT_EQ(count({.overloadMin = 133, .from = parseIsoDate("2026-03-10")}), 1u);
+
+    const CliRun r = cli({"archive", "compare", std::to_string(earlier.id),
+                          std::to_string(later.id), "--json", "--archive", locationText()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto overloads = nlohmann::json::parse(r.out).at("new_overloads");
+    ASSERT_EQ(overloads.size(), 1u) << r.out;
+    EXPECT_EQ(overloads[0].at("moment1"), 0);
+    EXPECT_EQ(overloads[0].at("moment2"), 133);
+    EXPECT_EQ(overloads[0].at("date"), "10.03.26");
+}
+
+// Each winch is measured by its own characteristic number, and the crane is listed by the
+// worse of the two.
+TEST_P(SystemOfRecord, EachWinchIsAssessedByItsOwnNumber) {
+    auto archive = openArchive();
+    ASSERT_TRUE(archive);
+    take(archive->add(build({.crane = 0x47, .char1 = 25000, .char2 = 112500}), "a.drn"));
+
+    const auto history = take(archive->history("00000047"));
+    ASSERT_EQ(history.size(), 1u);
+    const auto& winches = history[0].assessment.winches;
+    EXPECT_EQ(winches[0].usedPercent, 20.0);
+    EXPECT_EQ(winches[0].state, ResourceState::Normal);
+    EXPECT_EQ(winches[1].usedPercent, 90.0);
+    EXPECT_EQ(winches[1].remaining, 12500.0);
+    EXPECT_EQ(winches[1].state, ResourceState::NearLimit);
+
+    const auto cranes = take(archive->cranes());
+    ASSERT_EQ(cranes.size(), 1u);
+    EXPECT_EQ(cranes[0].usedPercent, 90.0);
+    EXPECT_EQ(cranes[0].usedPercent1, 20.0);
+    EXPECT_EQ(cranes[0].state, ResourceState::NearLimit);
+    EXPECT_EQ(take(archive->query({.usedMin = 90})).size(), 1u);
+}
+
 TEST_P(SystemOfRecord, CheckFindsRowsThatNoLongerMatchTheirDumps) {
     {
         auto archive = openArchive();

@@ -114,5 +114,56 @@ TEST(CompareReadings, ReadingWithoutADateTakesRecordsItLacks) {
     EXPECT_EQ(c.decreased, std::vector<std::string>{"char_number_1"});
 }
 
+// Winch 2's counters and records are compared as winch 1's are: a later reading that differs
+// only in them shows every difference, and a record that differs only in winch 2's moment is a
+// record of its own.
+TEST(CompareReadings, OnlyWinch2Differs) {
+    constexpr std::size_t kCharNumber2 = 32;
+    constexpr std::size_t kWinch2Seconds = 138;
+    constexpr std::size_t kWinch2SwitchOns = 142;
+    const Overload onTheDay{1, 115, 100, {0x10, 0x01, 0x26, 0x00, 0x00, 0x08}};
+    const auto imageOf = [&](std::array<std::uint8_t, 3> asOf, std::uint32_t relativeBand0,
+                             float charNumber2, std::int32_t seconds, std::int32_t switchOns,
+                             std::vector<Overload> overloads) {
+        DumpBuilder d;
+        d.u24(kWorkingCycles + 3 * 3, 100)
+            .u24(kRelativeCycles, relativeBand0)
+            .f32(kCharNumber1, 1000.5f)
+            .f32(kCharNumber2, charNumber2)
+            .i32(kWinch1Seconds, 3600)
+            .i32(kWinch2Seconds, seconds)
+            .i32(kWinch2SwitchOns, switchOns)
+            .bytes(frameAt(2047), {asOf[0], asOf[1], asOf[2]})
+            .seal(frameAt(2047), 30)
+            .bytes(frameAt(2047) + 31, {175})
+            .bytes(overloadAt(99) + 17, {175});
+        for (const Overload& o : overloads) {
+            d.bytes(overloadAt(o.slot), {o.moment1, o.moment2});
+            d.bytes(overloadAt(o.slot) + 10,
+                    {o.stamp[0], o.stamp[1], o.stamp[2], o.stamp[3], o.stamp[4], o.stamp[5]});
+            d.seal(overloadAt(o.slot), 16);
+        }
+        return d.open();
+    };
+    Overload winch2Other = onTheDay;
+    winch2Other.slot = 2;
+    winch2Other.moment2 = 105;
+    const LoadedImage a = imageOf({0x10, 0x01, 0x26}, 50, 200.5f, 1800, 40, {onTheDay});
+    const LoadedImage b =
+        imageOf({0x11, 0x03, 0x26}, 75, 320.75f, 2400, 30, {onTheDay, winch2Other});
+    const ReadingComparison c = compareReadings(a, b);
+
+    EXPECT_EQ(c.workingCyclesAdded, (std::array<std::int64_t, layout::kLoadBands>{}));
+    EXPECT_EQ(c.relativeCyclesAdded[0], 25);
+    EXPECT_DOUBLE_EQ(c.counter("char_number_1")->added(), 0);
+    EXPECT_DOUBLE_EQ(c.counter("char_number_2")->added(), 120.25);
+    EXPECT_DOUBLE_EQ(c.counter("winch1_seconds")->added(), 0);
+    EXPECT_DOUBLE_EQ(c.counter("winch2_seconds")->added(), 600);
+    EXPECT_EQ(c.decreased, std::vector<std::string>{"winch2_switch_ons"});
+    ASSERT_EQ(c.newOverloads.size(), 1u);
+    EXPECT_EQ(c.newOverloads[0].moment1, 115);
+    EXPECT_EQ(c.newOverloads[0].moment2, 105);
+}
+
 } // namespace
 } // namespace valta9
