@@ -110,7 +110,7 @@ TEST_F(ArchiveCliTest, AssessRatesByTheArchiveOnceItHoldsAnEarlierReading) {
     EXPECT_EQ(after["as_of"], "2025-07-14");
     EXPECT_EQ(after["rate_basis"], "archive");
     EXPECT_EQ(after["winches"][0]["state"], "ok");
-    EXPECT_TRUE(after["projected_end"].is_string());
+    EXPECT_EQ(after["projected_end"], "2050-04-14");
 
     // The same archive named by the environment instead.
     ::setenv("VALTA9_ARCHIVE", archive().c_str(), 1);
@@ -123,19 +123,46 @@ TEST_F(ArchiveCliTest, HistoryCompareQueryAndGet) {
     addAll();
     const auto history = json({"archive", "history", "00010007"});
     ASSERT_EQ(history.size(), 3u);
-    for (const char* key : {"id", "sha256", "as_of", "counters", "assessment"}) {
-        EXPECT_TRUE(history[0].contains(key)) << key;
-    }
+    EXPECT_EQ(keys(history[0]),
+              (std::vector<std::string>{"id", "sha256", "image_sha256", "file", "file_name",
+                                        "added_at", "added_by", "host", "program_version",
+                                        "crane_number", "recorder_number", "identification",
+                                        "operator", "counters", "as_of", "max_overload",
+                                        "derivation", "assessment"}));
+    // Each winch against the normative number of group A5 by its own characteristic number.
+    const auto& counters = history[0]["counters"];
+    const auto& winches = history[0]["assessment"]["winches"];
+    // The counters are printed to a float's precision.
+    EXPECT_NEAR(winches[0]["used_percent"].get<double>(),
+                counters["char_number_1"].get<double>() / 1250.0, 1e-6);
+    EXPECT_NEAR(winches[1]["used_percent"].get<double>(),
+                counters["char_number_2"].get<double>() / 1250.0, 1e-6);
+    EXPECT_EQ(history[0]["max_overload"], 128);
     EXPECT_LT(history[0]["as_of"].get<std::string>(), history[2]["as_of"].get<std::string>());
 
     // Given later first, by id and by file: compared in the order of their dates.
     const std::string newest = std::to_string(history[2]["id"].get<int>());
     const auto compared = json({"archive", "compare", newest, path("c7_0.drn")});
-    for (const char* key :
-         {"days", "working_cycles_added", "relative_cycles_added", "char_number_1_added",
-          "char_number_2_added", "motor_minutes_added", "new_overloads", "decreased"}) {
-        EXPECT_TRUE(compared.contains(key)) << key;
-    }
+    EXPECT_EQ(keys(compared),
+              (std::vector<std::string>{
+                  "earlier", "later", "days", "working_cycles_added", "relative_cycles_added",
+                  "char_number_1_added", "char_number_2_added", "winch1_seconds_added",
+                  "winch1_switch_ons_added", "winch2_seconds_added", "winch2_switch_ons_added",
+                  "trolley_seconds_added", "crane_seconds_added", "motor_minutes_added",
+                  "new_overloads", "decreased"}));
+    EXPECT_DOUBLE_EQ(compared["char_number_1_added"].get<double>(), 2029.752);
+    EXPECT_DOUBLE_EQ(compared["char_number_2_added"].get<double>(), 210.52124);
+    EXPECT_EQ(compared["winch1_seconds_added"], 764910);
+    EXPECT_EQ(compared["winch2_seconds_added"], 98565);
+    EXPECT_EQ(compared["working_cycles_added"][0], 360);
+    EXPECT_EQ(compared["relative_cycles_added"][0], 247);
+    // Records 44 to 99 but 57, which the earlier reading holds; 73 is winch 2's alone.
+    const auto& overloads = compared["new_overloads"];
+    ASSERT_EQ(overloads.size(), 55u);
+    EXPECT_EQ(overloads[0]["number"], 44);
+    EXPECT_EQ(overloads[28]["number"], 73);
+    EXPECT_EQ(overloads[28]["moment1"], 0);
+    EXPECT_EQ(overloads[28]["moment2"], 104);
     EXPECT_EQ(compared["days"], 178);
     EXPECT_EQ(compared["working_cycles_added"].size(), 15u);
     EXPECT_EQ(compared["decreased"].size(), 0u);
