@@ -68,8 +68,8 @@ double readAll(const std::vector<fs::path>& files) {
     std::size_t bytes = 0;
     for (const auto& f : files) {
         auto read = files::readRegularFile(f, 1 << 20);
-        if (const auto* contents = std::get_if<files::FileContents>(&read)) {
-            bytes += contents->bytes.size();
+        if (read) {
+            bytes += read->bytes.size();
         }
     }
     const double seconds = secondsSince(start);

@@ -70,8 +70,8 @@ void hashFile(benchmark::State& state, const std::filesystem::path& path) {
 void fullOpen(benchmark::State& state, const std::filesystem::path& path) {
     LoadedImage image;
     for (auto _ : state) {
-        const OpenReport report = OpenDump(path, image);
-        if (!report.opened()) {
+        const auto report = OpenDump(path, image);
+        if (!report) {
             state.SkipWithError("the sample dump did not open");
             break;
         }

@@ -37,7 +37,7 @@ void wholeSheet(benchmark::State& state, const LoadedImage& image,
         const OperativeSheetReport sheet(
             std::move(lines), QString::fromStdString(operativeTitle(image.service.craneNumber,
                                                                     image.service.recorderNumber)));
-        if (writeReportPdf(sheet, pdf)) {
+        if (!writeReportPdf(sheet, pdf)) {
             state.SkipWithError("the sheet could not be written");
             break;
         }
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     const auto dump = sample::generateSampleDump(4301);
     LoadedImage image;
-    if (!OpenDumpBytes(dump.bytes, dump.bytes.size(), "sample.drn", image).opened()) {
+    if (!OpenDumpBytes(dump.bytes, dump.bytes.size(), "sample.drn", image).ok()) {
         std::fprintf(stderr, "the sample dump did not open\n");
         return 2;
     }

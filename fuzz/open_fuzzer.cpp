@@ -66,10 +66,10 @@ void buildAllTexts(const LoadedImage& image, std::span<const std::uint8_t> file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     LoadedImage image;
-    const OpenReport report = OpenDumpBytes(file, size, "fuzz.drn", image);
-    require(report.opened() == (size >= layout::kImageSize));
-    require(report.opened() == image.loaded);
-    if (!report.opened()) {
+    const auto report = OpenDumpBytes(file, size, "fuzz.drn", image);
+    require(report.ok() == (size >= layout::kImageSize));
+    require(report.ok() == image.loaded);
+    if (!report.ok()) {
         return 0;
     }
     require(image.frames.size() == layout::kFrames);

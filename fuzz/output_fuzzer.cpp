@@ -59,17 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string separator = take();
     const std::string name = take();
     // The tool takes only a single character; the texts must hold up with anything all the same.
-    (void)decimalPointRefusal(separator);
+    (void)checkDecimalPoint(separator);
 
     std::vector<std::uint8_t> file(in.begin(), in.end());
     if (file.size() < layout::kImageSize) {
         file.resize(layout::kImageSize, 0);
     }
     LoadedImage image;
-    const OpenReport report = OpenDumpBytes(file, file.size(), validUtf8(name), image);
-    require(report.opened());
-    checkJson(modelJson(image, report, separator), false);
-    checkJson(viewsJson(image, report, separator), true);
-    checkSummary(summaryText(image, report, separator));
+    const auto report = OpenDumpBytes(file, file.size(), validUtf8(name), image);
+    require(report.ok());
+    checkJson(modelJson(image, *report, separator), false);
+    checkJson(viewsJson(image, *report, separator), true);
+    checkSummary(summaryText(image, *report, separator));
     return 0;
 }

@@ -121,11 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!reading.received()) {
         require(reading.reception.readCount <= transfer::kBrokenOffCount ||
-                reading.reception.outcome == transfer::ReceiveResult::Outcome::Cancelled);
+                reading.reception.failure() == transfer::kStopped);
         return 0;
     }
     require(reading.image().size() == layout::kImageSize);
-    require(reading.total.tempFileProblem.empty());
+    require(!reading.total.tempFileProblem.has_value());
     const std::string image(reading.image().begin(), reading.image().end());
     require(fileBytes(scratch() / "temp.bin") == image);
 

@@ -60,10 +60,10 @@ Result<std::unique_ptr<LoadedImage>> decodeStored(archive::Archive& archive, std
         return bytes.problem();
     }
     auto image = std::make_unique<LoadedImage>();
-    const OpenReport report =
-        OpenDumpBytes(*bytes, bytes->size(), "чтение " + std::to_string(id), *image);
-    if (!report.opened()) {
-        return makeProblem(ProblemKind::Damaged, "Чтение " + std::to_string(id), report.error);
+    const auto opened = OpenDumpBytes(*bytes, bytes->size(), "чтение " + std::to_string(id), *image);
+    if (!opened) {
+        return makeProblem(ProblemKind::Damaged, "Чтение " + std::to_string(id),
+                           openFailureMessage(opened.problem()));
     }
     return image;
 }
@@ -627,8 +627,10 @@ void ArchiveWindow::exportCranes() {
     if (target.isEmpty()) {
         return;
     }
-    if (auto problem = writeTable(cranesTable(shown), target.toStdU16String(), m_setup.point)) {
-        m_setup.prompts.error(this, qs(problem->message("записать")));
+    if (const auto written =
+            writeTable(cranesTable(shown), target.toStdU16String(), m_setup.point);
+        !written) {
+        m_setup.prompts.error(this, qs(written.problem().message()));
         return;
     }
     setState(QStringLiteral("Список кранов записан: %1").arg(QDir::toNativeSeparators(target)),

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
@@ -230,12 +231,12 @@ void TForm_Main::buildMenu() {
             &TForm_Main::M_AboutClick);
 
     // F10 opens the menu bar from the keyboard, as on Windows.
-    connect(item(help, "Menu_Bar", QString(), QKeySequence(Qt::Key_F10)), &QAction::triggered, this,
-            [this] {
-                menuBar()->setFocus(Qt::MenuBarFocusReason);
-                menuBar()->setActiveAction(Menu_File->menuAction());
-            });
-    help->removeAction(findChild<QAction*>(QStringLiteral("Menu_Bar")));
+    QAction* bar = item(help, "Menu_Bar", QString(), QKeySequence(Qt::Key_F10));
+    connect(bar, &QAction::triggered, this, [this] {
+        menuBar()->setFocus(Qt::MenuBarFocusReason);
+        menuBar()->setActiveAction(Menu_File->menuAction());
+    });
+    help->removeAction(bar);
 }
 
 void TForm_Main::buildPages() {
@@ -279,8 +280,8 @@ void TForm_Main::buildPages() {
                              QStringLiteral("Графики"));
     PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Nastr", m_settingsPage, false),
                              QStringLiteral("Настройки"));
-    PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Check", RE_Check, false),
-                             QStringLiteral("Проверка"));
+    m_checkTab = PageControl_Main->addTab(page(PageControl_Main, "TabSheet_Check", RE_Check, false),
+                                          QStringLiteral("Проверка"));
     PageControl_Main->setCurrentIndex(1);
     PageControl_Cikl->setCurrentIndex(1);
 
@@ -342,6 +343,16 @@ OperatorFields TForm_Main::operatorFields() const {
     return m_servicePage->operatorFields();
 }
 
+ViewTexts TForm_Main::shownTexts() const {
+    ViewTexts shown = m_shown;
+    const OperatorFields fields = operatorFields();
+    for (const QLineEdit* field :
+         {fields.Edit_Name, fields.Edit_NUd, fields.Edit_Org, fields.Edit_DataSch}) {
+        shown.text(field->objectName().toStdString(), field->text().toStdString());
+    }
+    return shown;
+}
+
 void TForm_Main::Menu_OpenClick() {
     const QString path = m_prompts.chooseDumpFile(this, m_preferences->dumpFolder());
     if (!path.isEmpty()) {
@@ -365,17 +376,18 @@ bool TForm_Main::openFile(const std::filesystem::path& given) {
     auto next = std::make_shared<LoadedImage>();
     // The file's bytes as read go to the archive, so that it stores exactly what was shown.
     std::vector<std::uint8_t> bytes;
-    OpenReport report = OpenDump(path, *next, archive::kLargestDumpFile + 1, bytes);
+    Result<OpenReport> report = OpenDump(path, *next, archive::kLargestDumpFile + 1, bytes);
     const QString shownPath = qs(pathText(path));
-    if (!report.opened()) {
-        m_prompts.error(this, qs(report.error));
-        if (report.status == OpenStatus::CannotOpen) {
+    if (!report) {
+        m_prompts.error(this, qs(openFailureMessage(report.problem())));
+        // A file that is there but is no dump stays among the recent ones.
+        if (report.problem().kind != kNotADump) {
             m_preferences->removeRecentFile(shownPath);
             updateRecentMenu();
         }
         return false;
     }
-    showDump(std::move(next), std::move(report), std::move(bytes));
+    showDump(std::move(next), std::move(*report), std::move(bytes));
     m_preferences->addRecentFile(shownPath);
     m_preferences->setLastFolder(QFileInfo(shownPath).absolutePath());
     updateRecentMenu();
@@ -384,12 +396,12 @@ bool TForm_Main::openFile(const std::filesystem::path& given) {
 
 bool TForm_Main::openReading(const std::vector<std::uint8_t>& file, const QString& label) {
     auto next = std::make_shared<LoadedImage>();
-    OpenReport report = OpenDumpBytes(file, file.size(), label.toStdString(), *next);
-    if (!report.opened()) {
-        m_prompts.error(this, qs(report.error));
+    Result<OpenReport> report = OpenDumpBytes(file, file.size(), label.toStdString(), *next);
+    if (!report) {
+        m_prompts.error(this, qs(openFailureMessage(report.problem())));
         return false;
     }
-    showDump(std::move(next), std::move(report), std::nullopt);
+    showDump(std::move(next), std::move(*report), std::nullopt);
     return true;
 }
 
@@ -406,6 +418,7 @@ void TForm_Main::showDump(std::shared_ptr<LoadedImage> next, OpenReport report,
     m_report = std::move(report);
     const MainView view = buildMainView(*m_image, m_point);
     applyTexts(this, view.views);
+    m_shown.append(view.views);
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         m_panels[i]->setText(qs(view.status[i]));
     }
@@ -439,7 +452,8 @@ void TForm_Main::ClearAll() {
 void TForm_Main::clearViews() {
     m_image = std::make_shared<LoadedImage>();
     m_report = {};
-    applyTexts(this, designTimeView());
+    m_shown = designTimeView();
+    applyTexts(this, m_shown);
     for (QLabel* panel : m_panels) {
         panel->clear();
     }
@@ -511,8 +525,8 @@ void TForm_Main::setTransferCommand(TransferCommand* command) {
 void TForm_Main::offerToOpen(const QString& path) {
     // Kept in the archive whether or not it is opened now.
     auto read = files::readRegularFile(path.toStdU16String(), archive::kLargestDumpFile + 1);
-    if (auto* contents = std::get_if<files::FileContents>(&read)) {
-        record(std::move(contents->bytes), pathText(path.toStdU16String()));
+    if (read) {
+        record(std::move(read->bytes), pathText(path.toStdU16String()));
     }
     if (m_prompts.ask(this, QStringLiteral("Дамп сохранен в файле %1.\nОткрыть его?")
                                 .arg(QDir::toNativeSeparators(path)))) {
@@ -744,8 +758,8 @@ void TForm_Main::exportTable(bool frames) {
     if (!m_image->file.empty()) {
         rules.inputs.push_back(m_image->file);
     }
-    if (auto problem = writeTable(table, target.toStdU16String(), m_point, rules)) {
-        m_prompts.error(this, qs(problem->message("записать")));
+    if (const auto written = writeTable(table, target.toStdU16String(), m_point, rules); !written) {
+        m_prompts.error(this, qs(written.problem().message()));
         return;
     }
     m_panels[0]->setText(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(target)));
@@ -781,7 +795,7 @@ void TForm_Main::showFrameInTable(int frame) {
 }
 
 void TForm_Main::showIntegrity() {
-    PageControl_Main->setCurrentWidget(findChild<QWidget*>(QStringLiteral("TabSheet_Check")));
+    PageControl_Main->setCurrentIndex(m_checkTab);
 }
 
 bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 #include "app/operator_dialog.h"
 #include "archive/archive_location.h"
 #include "model/loaded_image.h"
+#include "presentation/view_texts.h"
 
 class QAction;
 class QStatusBar;
@@ -85,6 +86,9 @@ public:
     [[nodiscard]] const std::string& decimalPoint() const { return m_point; }
     [[nodiscard]] TransferView transferView();
     [[nodiscard]] OperatorFields operatorFields() const;
+    // What the window's views show: the texts last put into them, with what the operator's
+    // fields hold now, as the operator may have typed there since.
+    [[nodiscard]] ViewTexts shownTexts() const;
     [[nodiscard]] Preferences& preferences() const { return *m_preferences; }
 
     void Menu_OpenClick();
@@ -173,7 +177,9 @@ private:
     } m_record;
     QPointer<ArchiveWindow> m_archiveWindow;
 
+    ViewTexts m_shown; // the texts last put into the views, in the order they were put
     QTabWidget* PageControl_Main = nullptr;
+    int m_checkTab = 0; // the page of the checks, shown when a dump fails them
     QTabWidget* PageControl_Const = nullptr;
     QTabWidget* PageControl_Cikl = nullptr;
     QTabWidget* PageControl_Grafik = nullptr;

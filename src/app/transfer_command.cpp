@@ -64,9 +64,8 @@ private:
     std::function<void(StatusColour)> m_colour;
 };
 
-QString chooseAgain(const files::FileProblem& problem) {
-    return qs(problem.message("записать")) +
-           QStringLiteral("\nВыберите другое место для сохранения.");
+QString chooseAgain(const Problem& problem) {
+    return qs(problem.message()) + QStringLiteral("\nВыберите другое место для сохранения.");
 }
 
 // Through UTF-16, so that a name outside the system's code page is kept on Windows too.
@@ -157,25 +156,19 @@ void TransferCommand::afterReading(const transfer::DeviceReading& reading) {
     showCancel(false);
 
     const ReceiveResult& reception = reading.reception;
-    switch (reception.outcome) {
-    case ReceiveResult::Outcome::NoDevice:
-        m_prompts.message(&m_window, qs(texts::deviceNotFound(reception.attempts)));
-        break;
-    case ReceiveResult::Outcome::Failed:
-        m_prompts.information(&m_window, qs(texts::readInterrupted(reception.readCount)));
-        break;
-    case ReceiveResult::Outcome::Cancelled:
-        break;
-    case ReceiveResult::Outcome::Received:
-        if (!reading.total.tempFileProblem.empty()) {
-            m_prompts.message(&m_window, qs(reading.total.tempFileProblem));
+    if (reception.received()) {
+        if (reading.total.tempFileProblem) {
+            m_prompts.message(&m_window, qs(reading.total.tempFileProblem->message()));
         }
         if (!reading.total.matches) {
             m_prompts.message(&m_window, qs(texts::kTotalMismatch));
             setStatusText(qs(texts::kReadSucceeded));
         }
         save(reading.image());
-        break;
+    } else if (reception.failure() == transfer::kNoDevice) {
+        m_prompts.message(&m_window, qs(texts::deviceNotFound(reception.attempts)));
+    } else if (reception.failure() == transfer::kBrokenOff) {
+        m_prompts.information(&m_window, qs(texts::readInterrupted(reception.readCount)));
     }
     m_askingUser = false;
     endIfIdle();
@@ -195,14 +188,14 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
             return;
         }
         setStatusText(target);
-        std::optional<files::FileProblem> problem = file.open(pathOf(target));
-        if (!problem) {
-            problem = file.write(image);
+        Result<void> done = file.open(pathOf(target));
+        if (done.ok()) {
+            done = file.write(image);
         }
-        if (!problem) {
+        if (done.ok()) {
             break;
         }
-        m_prompts.error(&m_window, chooseAgain(*problem));
+        m_prompts.error(&m_window, chooseAgain(done.problem()));
         proposal = target;
     }
     m_progress->setValue(0);
@@ -219,19 +212,19 @@ void TransferCommand::save(std::span<const std::uint8_t> image) {
                                         text(m_fields.Edit_Org), text(m_fields.Edit_DataSch)});
 
     // The image is still in memory: a dump that cannot be finished here goes elsewhere.
-    std::optional<files::FileProblem> problem = file.write(tail);
-    if (!problem) {
-        problem = file.commit();
+    Result<void> done = file.write(tail);
+    if (done.ok()) {
+        done = file.commit();
     }
-    while (problem) {
-        m_prompts.error(&m_window, chooseAgain(*problem));
+    while (!done.ok()) {
+        m_prompts.error(&m_window, chooseAgain(done.problem()));
         target = m_prompts.chooseSaveFile(&m_window, m_preferences.dumpFolder(), target);
         if (target.isEmpty()) {
             notSaved();
             return;
         }
         setStatusText(target);
-        problem = transfer::writeDump(pathOf(target), image, tail);
+        done = transfer::writeDump(pathOf(target), image, tail);
     }
     m_preferences.setLastFolder(QFileInfo(target).absolutePath());
     emit saved(target);

@@ -161,9 +161,10 @@ void VisitPlanPanel::exportPlan() {
     if (target.isEmpty()) {
         return;
     }
-    if (auto problem =
-            writeTable(visitPlanTable(m_plan, m_madeOn), target.toStdU16String(), m_setup.point)) {
-        m_setup.prompts.error(this, qs(problem->message("записать")));
+    if (const auto written =
+            writeTable(visitPlanTable(m_plan, m_madeOn), target.toStdU16String(), m_setup.point);
+        !written) {
+        m_setup.prompts.error(this, qs(written.problem().message()));
         return;
     }
     Label_Count->setText(

@@ -71,8 +71,9 @@ Result<std::unique_ptr<Archive>> Archive::open(const ArchiveLocation& location, 
         const bool exists = std::filesystem::exists(status);
         if (exists) {
             // A named pipe or a device in place of the file would hang or harm the open.
-            if (auto problem = files::refuseUnlessRegular(location.file, status.type())) {
-                return makeProblem(ProblemKind::WrongKind, "", problem->message("открыть"));
+            if (auto regular = files::refuseUnlessRegular(location.file, status.type(), "открыть");
+                !regular) {
+                return makeProblem(ProblemKind::WrongKind, "", regular.problem().message());
             }
         }
         const bool blank = !exists || std::filesystem::file_size(location.file, error) == 0;

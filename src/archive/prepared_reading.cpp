@@ -93,14 +93,13 @@ PreparedReading prepareReading(std::span<const std::uint8_t> file, Provenance pr
 
 PreparedReading prepareReadingFile(const std::filesystem::path& path, const Stamp& stamp) {
     auto read = files::readRegularFile(path, kLargestDumpFile + 1);
-    if (const auto* problem = std::get_if<files::FileProblem>(&read)) {
+    if (!read) {
         PreparedReading r;
         r.record.provenance.fileName = pathText(path);
-        r.refusal = makeProblem(ProblemKind::NotFound, "", problem->message("прочитать"));
+        r.refusal = makeProblem(ProblemKind::NotFound, "", read.problem().message());
         return r;
     }
-    const files::FileContents& contents = std::get<files::FileContents>(read);
-    return prepareReading(contents.bytes, stamp.provenance(pathText(path)));
+    return prepareReading(read->bytes, stamp.provenance(pathText(path)));
 }
 
 StoredReading derivedReading(std::span<const std::uint8_t> file, const StoredReading& stored) {

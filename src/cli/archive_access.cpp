@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <sstream>
 
 namespace valta9 {
 
@@ -24,43 +23,46 @@ void addArchiveOption(CLI::App& command, ArchiveChoice& choice) {
             ->type_name("АДРЕС"));
 }
 
-std::optional<archive::ArchiveLocation> chosenLocation(const ArchiveChoice& choice,
-                                                       std::ostream& err) {
-    return valueOr(
-        archive::chooseArchiveLocation(
-            choice.givenOnCommandLine() ? std::optional<std::string>(choice.given) : std::nullopt,
-            choice.environment ? choice.environment->c_str() : nullptr),
-        err);
+Result<archive::ArchiveLocation> chosenLocation(const ArchiveChoice& choice) {
+    return archive::chooseArchiveLocation(
+        choice.givenOnCommandLine() ? std::optional<std::string>(choice.given) : std::nullopt,
+        choice.environment ? choice.environment->c_str() : nullptr);
 }
 
-std::unique_ptr<archive::Archive> openChosenArchive(const ArchiveChoice& choice,
-                                                    archive::Access access, std::ostream& err) {
-    const auto location = chosenLocation(choice, err);
+Result<std::unique_ptr<archive::Archive>> openChosenArchive(const ArchiveChoice& choice,
+                                                            archive::Access access) {
+    const auto location = chosenLocation(choice);
     if (!location) {
-        return nullptr;
+        return location.problem();
     }
-    auto opened = valueOr(archive::Archive::open(*location, access), err);
-    return opened ? std::move(*opened) : nullptr;
+    return archive::Archive::open(*location, access);
 }
 
-std::optional<std::vector<CranePoint>>
-craneReadings(const ArchiveChoice& choice, const ServiceValues& service, std::ostream& err) {
-    const auto location = chosenLocation(choice, err);
+Result<CraneReadings> craneReadings(const ArchiveChoice& choice, const ServiceValues& service) {
+    const auto location = chosenLocation(choice);
     if (!location) {
-        return std::nullopt;
+        return location.problem();
     }
-    std::ostringstream why;
-    auto archive = valueOr(archive::Archive::open(*location, archive::Access::Read), why);
+    auto archive = archive::Archive::open(*location, archive::Access::Read);
     if (!archive) {
         if (choice.explicitlyGiven()) {
-            err << why.str();
-            return std::nullopt;
+            return archive.problem();
         }
         // The default archive only helps with the rate; without it the assessment stands.
-        err << why.str() << "valta9-cli: расход ресурса оценен без архива\n";
-        return std::vector<CranePoint>{};
+        return CraneReadings{{}, archive.problem()};
     }
-    return valueOr((*archive)->cranePoints(service.craneNumber, service.recorderNumber), err);
+    auto points = (*archive)->cranePoints(service.craneNumber, service.recorderNumber);
+    if (!points) {
+        return points.problem();
+    }
+    return CraneReadings{std::move(*points), std::nullopt};
+}
+
+void warnPassedOver(const CraneReadings& readings, std::ostream& err) {
+    if (readings.passedOver) {
+        err << "valta9-cli: " << readings.passedOver->message() << '\n'
+            << "valta9-cli: расход ресурса оценен без архива\n";
+    }
 }
 
 } // namespace valta9

@@ -29,28 +29,27 @@ struct ArchiveChoice {
 
 void addArchiveOption(CLI::App& command, ArchiveChoice& choice);
 
-// The location the choice names, or nothing with the reason on `err`.
-[[nodiscard]] std::optional<archive::ArchiveLocation> chosenLocation(const ArchiveChoice& choice,
-                                                                     std::ostream& err);
+// The location the choice names.
+[[nodiscard]] Result<archive::ArchiveLocation> chosenLocation(const ArchiveChoice& choice);
 
-// Opens the chosen archive for reading or for writing; nothing, with the reason on `err`, when it
-// cannot be opened. Needs a QCoreApplication, which the caller keeps while it uses the archive.
-[[nodiscard]] std::unique_ptr<archive::Archive>
-openChosenArchive(const ArchiveChoice& choice, archive::Access access, std::ostream& err);
+// Opens the chosen archive for reading or for writing. Needs a QCoreApplication, which the
+// caller keeps while it uses the archive.
+[[nodiscard]] Result<std::unique_ptr<archive::Archive>> openChosenArchive(const ArchiveChoice& choice,
+                                                                          archive::Access access);
 
-// The crane's readings of the same recorder in the chosen archive, for the assessment of a dump;
-// nothing, with the reason on `err`, when an archive the user named cannot be read. The default
-// archive is passed over with a warning when it cannot be read. Needs a QCoreApplication.
-[[nodiscard]] std::optional<std::vector<CranePoint>>
-craneReadings(const ArchiveChoice& choice, const ServiceValues& service, std::ostream& err);
+// A crane's readings for the assessment of a dump, and the problem of a default archive that
+// could not be read: it is passed over, the assessment made without it.
+struct CraneReadings {
+    std::vector<CranePoint> points;
+    std::optional<Problem> passedOver;
+};
 
-// The result's value, or nothing with the problem's message on `err`.
-template <typename T> [[nodiscard]] std::optional<T> valueOr(Result<T> result, std::ostream& err) {
-    if (!result) {
-        err << "valta9-cli: " << result.problem().message() << '\n';
-        return std::nullopt;
-    }
-    return std::move(result).value();
-}
+// The crane's readings of the same recorder in the chosen archive; a problem when an archive the
+// user named cannot be read. Needs a QCoreApplication.
+[[nodiscard]] Result<CraneReadings> craneReadings(const ArchiveChoice& choice,
+                                                  const ServiceValues& service);
+
+// Tells a default archive passed over on `err`, as a warning.
+void warnPassedOver(const CraneReadings& readings, std::ostream& err);
 
 } // namespace valta9

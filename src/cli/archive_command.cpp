@@ -41,27 +41,23 @@ int runAdd(archive::Archive& archive, const ArchiveOptions& o, std::ostream& out
         files.emplace_back(std::u8string(f.begin(), f.end()));
     }
     auto summary =
-        valueOr(archive.addFiles(files,
-                                 [&](std::size_t done, std::size_t total, const AddOutcome& r) {
-                                     err << "valta9-cli: [" << done << "/" << total << "] "
-                                         << escapeControls(r.fileName) << ": ";
-                                     switch (r.status) {
-                                     case AddStatus::Added:
-                                         err << "добавлен, чтение " << r.id << '\n';
-                                         break;
-                                     case AddStatus::Already:
-                                         err << "уже в архиве, чтение " << r.id << '\n';
-                                         break;
-                                     case AddStatus::Refused:
-                                         err << "отклонен: "
-                                             << messageLine(r.refusal ? r.refusal->message() : "")
-                                             << '\n';
-                                         break;
-                                     }
-                                 }),
-                err);
+        archive.addFiles(files, [&](std::size_t done, std::size_t total, const AddOutcome& r) {
+            err << "valta9-cli: [" << done << "/" << total << "] " << escapeControls(r.fileName)
+                << ": ";
+            switch (r.status) {
+            case AddStatus::Added:
+                err << "добавлен, чтение " << r.id << '\n';
+                break;
+            case AddStatus::Already:
+                err << "уже в архиве, чтение " << r.id << '\n';
+                break;
+            case AddStatus::Refused:
+                err << "отклонен: " << messageLine(r.refusal ? r.refusal->message() : "") << '\n';
+                break;
+            }
+        });
     if (!summary) {
-        return kExitFailure;
+        return failed(err, summary.problem());
     }
     if (summary->stopped) {
         // Told once, whatever the number of files left.
@@ -169,23 +165,22 @@ int runGet(archive::Archive& archive, const ArchiveOptions& o, std::ostream& err
         err << "valta9-cli: «" << escapeControls(o.id) << "» не является номером чтения\n";
         return kExitFailure;
     }
-    const auto bytes = valueOr(archive.dumpBytes(*id), err);
+    const auto bytes = archive.dumpBytes(*id);
     if (!bytes) {
-        return kExitFailure;
+        return failed(err, bytes.problem());
     }
     const std::filesystem::path target(std::u8string(o.output.begin(), o.output.end()));
-    if (const auto problem = files::writeFileAtomically(target, *bytes)) {
-        err << "valta9-cli: " << problem->message("записать") << '\n';
-        return kExitFailure;
+    if (const auto written = files::writeFileAtomically(target, *bytes); !written) {
+        return failed(err, written.problem());
     }
     return kExitOk;
 }
 
 int runCheck(archive::Archive& archive, const ArchiveOptions& o, std::ostream& out,
              std::ostream& err) {
-    const auto report = valueOr(archive.check(), err);
+    const auto report = archive.check();
     if (!report) {
-        return kExitFailure;
+        return failed(err, report.problem());
     }
     if (o.json) {
         out << jsonText({{"readings", report->readings}, {"differences", report->differences}})
@@ -205,31 +200,30 @@ int runCheck(archive::Archive& archive, const ArchiveOptions& o, std::ostream& o
 // A push to the organisation's archive or a pull from it, batch by batch, with the counts on
 // standard error as it goes; the exit code is 0 only when every reading is where it should be.
 int runCopy(bool push, const ArchiveOptions& o, std::ostream& out, std::ostream& err) {
-    const auto local = openChosenArchive(o.archive, archive::Access::Write, err);
+    const auto local = openChosenArchive(o.archive, archive::Access::Write);
     if (!local) {
-        return kExitFailure;
+        return failed(err, local.problem());
     }
-    const auto other = valueOr(archive::parseArchiveLocation(push ? o.target : o.source), err);
+    const auto other = archive::parseArchiveLocation(push ? o.target : o.source);
     if (!other) {
-        return kExitFailure;
+        return failed(err, other.problem());
     }
-    const auto remote = valueOr(
-        archive::Archive::open(*other, push ? archive::Access::Write : archive::Access::Read), err);
+    const auto remote =
+        archive::Archive::open(*other, push ? archive::Access::Write : archive::Access::Read);
     if (!remote) {
-        return kExitFailure;
+        return failed(err, remote.problem());
     }
     const auto progress = [&err, push](const archive::CopySummary& s) {
         err << "valta9-cli: " << (push ? "отправлено " : "получено ") << s.sent
             << ", уже были: " << s.already << '\n';
     };
-    const auto summary = valueOr(
-        push ? archive::pushReadings(*local, **remote, progress)
+    const auto summary =
+        push ? archive::pushReadings(**local, **remote, progress)
              : archive::pullReadings(
-                   **remote, *local,
-                   o.crane.empty() ? std::nullopt : std::optional<std::string>(o.crane), progress),
-        err);
+                   **remote, **local,
+                   o.crane.empty() ? std::nullopt : std::optional<std::string>(o.crane), progress);
     if (!summary) {
-        return kExitFailure;
+        return failed(err, summary.problem());
     }
     if (summary->stopped) {
         err << "valta9-cli: " << summary->stopped->message() << '\n';
@@ -346,9 +340,9 @@ CLI::App* addArchiveCommand(CLI::App& app, ArchiveOptions& o) {
 
 int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& out,
                std::ostream& err, const LocaleEnvironment& locale) {
-    const auto point = chosenDecimalPoint(o.decimalPoint, locale, err);
+    const auto point = chosenDecimalPoint(o.decimalPoint, locale);
     if (!point) {
-        return kExitFailure;
+        return refusedArgument(err, point.problem());
     }
     const auto parsed = [&](const char* name) { return command.get_subcommand(name)->parsed(); };
     std::optional<FleetQuery> query;
@@ -365,11 +359,12 @@ int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& o
     // Only the commands that store anything open the archive for writing; the others never
     // create, migrate or lock it.
     const bool writes = parsed("add") || parsed("migrate");
-    const auto archive =
-        openChosenArchive(o.archive, writes ? archive::Access::Write : archive::Access::Read, err);
-    if (!archive) {
-        return kExitFailure;
+    const auto opened =
+        openChosenArchive(o.archive, writes ? archive::Access::Write : archive::Access::Read);
+    if (!opened) {
+        return failed(err, opened.problem());
     }
+    archive::Archive* const archive = opened->get();
     if (parsed("add")) {
         return runAdd(*archive, o, out, err);
     }
@@ -384,9 +379,9 @@ int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& o
         return runCheck(*archive, o, out, err);
     }
     if (parsed("history")) {
-        const auto readings = valueOr(archive->history(o.craneNumber), err);
+        const auto readings = archive->history(o.craneNumber);
         if (!readings) {
-            return kExitFailure;
+            return failed(err, readings.problem());
         }
         if (o.json) {
             Json list = Json::array();
@@ -399,8 +394,8 @@ int runArchive(const CLI::App& command, const ArchiveOptions& o, std::ostream& o
         }
         return kExitOk;
     }
-    const auto cranes = valueOr(query ? archive->query(*query) : archive->cranes(), err);
-    return cranes ? printCranes(*cranes, o, *point, out) : kExitFailure;
+    const auto cranes = query ? archive->query(*query) : archive->cranes();
+    return cranes ? printCranes(*cranes, o, *point, out) : failed(err, cranes.problem());
 }
 
 } // namespace valta9

@@ -31,22 +31,23 @@ CLI::App* addAssessCommand(CLI::App& app, AssessOptions& o) {
 
 int runAssess(const AssessOptions& o, std::ostream& out, std::ostream& err,
               const LocaleEnvironment& locale) {
-    const auto point = chosenDecimalPoint(o.decimalPoint, locale, err);
+    const auto point = chosenDecimalPoint(o.decimalPoint, locale);
     if (!point) {
-        return kExitFailure;
+        return refusedArgument(err, point.problem());
     }
     auto image = std::make_unique<LoadedImage>();
-    if (!openForCommand(o.file, *image, err)) {
-        return kExitFailure;
+    if (const auto opened = OpenDump(o.file, *image); !opened) {
+        return openFailed(err, opened.problem());
     }
     const auto application = startQtApplication<QCoreApplication>();
-    const auto crane = craneReadings(o.archive, image->service, err);
-    if (!crane) {
-        return kExitFailure;
+    const auto readings = craneReadings(o.archive, image->service);
+    if (!readings) {
+        return failed(err, readings.problem());
     }
+    warnPassedOver(*readings, err);
     // A recorder clock set ahead must not date the reading after the day it is assessed on.
     const Date today = localToday();
-    const ResourceAssessment assessment = assessReading(*image, today, *crane);
+    const ResourceAssessment assessment = assessReading(*image, today, readings->points);
     const ServiceValues& s = image->service;
     const auto future = futureFramesLine(*image, today);
     if (o.json) {

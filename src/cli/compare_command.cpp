@@ -19,33 +19,36 @@ struct Opened {
     ReadingSource source;
 };
 
-// Opens an id from the archive (connecting on first need) or a file.
-std::optional<Opened> openReading(const std::string& text, const ArchiveOptions& o,
-                                  std::unique_ptr<archive::Archive>& archive, std::ostream& err) {
-    Opened r;
+// Opens an id from the archive (connecting on first need) or a file into `r`; the exit code,
+// a failure told on `err`.
+int openReading(const std::string& text, const ArchiveOptions& o,
+                std::unique_ptr<archive::Archive>& archive, Opened& r, std::ostream& err) {
     const auto id = readingId(text);
     if (!id) {
-        if (!openForCommand(text, *r.image, err)) {
-            return std::nullopt;
+        if (const auto opened = OpenDump(text, *r.image); !opened) {
+            return openFailed(err, opened.problem());
         }
         r.source.file = validUtf8(text);
-        return r;
+        return kExitOk;
     }
-    if (!archive && !(archive = openChosenArchive(o.archive, archive::Access::Read, err))) {
-        return std::nullopt;
+    if (!archive) {
+        auto chosen = openChosenArchive(o.archive, archive::Access::Read);
+        if (!chosen) {
+            return failed(err, chosen.problem());
+        }
+        archive = std::move(*chosen);
     }
-    const auto bytes = valueOr(archive->dumpBytes(*id), err);
+    const auto bytes = archive->dumpBytes(*id);
     if (!bytes) {
-        return std::nullopt;
+        return failed(err, bytes.problem());
     }
-    const OpenReport report =
+    const auto opened =
         OpenDumpBytes(*bytes, bytes->size(), "чтение " + std::to_string(*id), *r.image);
-    if (!report.opened()) {
-        err << "valta9-cli: чтение " << *id << ": " << messageLine(report.error) << '\n';
-        return std::nullopt;
+    if (!opened) {
+        return openFailed(err, opened.problem());
     }
     r.source.id = id;
-    return r;
+    return kExitOk;
 }
 
 } // namespace
@@ -63,15 +66,14 @@ std::optional<std::int64_t> readingId(std::string_view text) {
 int runCompare(const ArchiveOptions& o, std::ostream& out, std::ostream& err,
                std::string_view point) {
     std::unique_ptr<archive::Archive> archive;
-    std::optional<Opened> a = openReading(o.first, o, archive, err);
-    if (!a) {
-        return kExitFailure;
+    Opened a;
+    Opened b;
+    for (auto [text, into] : {std::pair{&o.first, &a}, std::pair{&o.second, &b}}) {
+        if (const int code = openReading(*text, o, archive, *into, err); code != kExitOk) {
+            return code;
+        }
     }
-    std::optional<Opened> b = openReading(o.second, o, archive, err);
-    if (!b) {
-        return kExitFailure;
-    }
-    const auto compared = compareCraneReadings(*a->image, *b->image, localToday());
+    const auto compared = compareCraneReadings(*a.image, *b.image, localToday());
     if (!compared) {
         err << "valta9-cli: " << escapeControls(compared.problem().message()) << '\n';
         return kExitFailure;
@@ -84,7 +86,7 @@ int runCompare(const ArchiveOptions& o, std::ostream& out, std::ostream& err,
     }
     const ReadingComparison& c = compared->comparison;
     if (o.json) {
-        out << jsonText(comparisonJson(c, a->source, b->source)) << '\n';
+        out << jsonText(comparisonJson(c, a.source, b.source)) << '\n';
     } else {
         out << comparisonText(c, point);
     }

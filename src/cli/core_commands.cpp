@@ -69,9 +69,9 @@ int runCoreCommand(const CoreCommands& c, const std::string& point, std::ostream
     }
 
     auto image = std::make_unique<LoadedImage>();
-    const std::optional<OpenReport> opened = openForCommand(c.chosen().file, *image, err);
+    const Result<OpenReport> opened = OpenDump(c.chosen().file, *image);
     if (!opened) {
-        return kExitFailure;
+        return openFailed(err, opened.problem());
     }
     const OpenReport& report = *opened;
 
@@ -114,19 +114,24 @@ std::string messageLine(std::string_view text) {
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-std::optional<OpenReport> openForCommand(const std::string& file, LoadedImage& image,
-                                         std::ostream& err) {
-    OpenReport report = OpenDump(file, image);
-    if (report.status == OpenStatus::CannotOpen) {
-        // The message names the file and the reason on its second line.
-        err << "valta9-cli: " << messageLine(report.error) << '\n';
-        return std::nullopt;
+int failed(std::ostream& err, const Problem& problem) {
+    err << "valta9-cli: " << problem.message() << '\n';
+    return kExitFailure;
+}
+
+int openFailed(std::ostream& err, const Problem& problem) {
+    // The message names the file and the reason on its second line.
+    err << "valta9-cli: ";
+    if (problem.kind == kNotADump) {
+        err << problem.what << ": ";
     }
-    if (!report.opened()) {
-        err << "valta9-cli: " << validUtf8(file) << ": " << messageLine(report.error) << '\n';
-        return std::nullopt;
-    }
-    return report;
+    err << messageLine(openFailureMessage(problem)) << '\n';
+    return kExitFailure;
+}
+
+int refusedArgument(std::ostream& err, const Problem& problem) {
+    err << "valta9-cli: " << problem.what << ": " << problem.reason << '\n';
+    return kExitFailure;
 }
 
 } // namespace valta9

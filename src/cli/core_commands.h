@@ -60,9 +60,13 @@ int runGuarded(const std::function<int()>& command, std::ostream& out, std::ostr
 // may open it.
 [[nodiscard]] std::string messageLine(std::string_view text);
 
-// Opens the dump for a command; when it cannot be opened or is refused, says why on `err` and
-// returns nothing.
-[[nodiscard]] std::optional<OpenReport> openForCommand(const std::string& file, LoadedImage& image,
-                                                       std::ostream& err);
+// The tool's words for a problem, on `err`, each returning the exit code of a failure:
+// "valta9-cli: <message>";
+int failed(std::ostream& err, const Problem& problem);
+// a dump that did not open, in the window's words on the tool's lines: "valta9-cli: Файл не
+// удальсь открыть!" and the file and why, the file named first when it is refused as no dump;
+int openFailed(std::ostream& err, const Problem& problem);
+// an argument refused: "valta9-cli: <option>: <why>".
+int refusedArgument(std::ostream& err, const Problem& problem);
 
 } // namespace valta9

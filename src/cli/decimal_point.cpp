@@ -55,12 +55,13 @@ std::optional<std::string> knownDecimalPoint(const LocaleEnvironment& env) {
     return std::string(found->second);
 }
 
-std::optional<std::string> decimalPointRefusal(std::string_view text) {
+Result<void> checkDecimalPoint(std::string_view text) {
     if (codePointCount(text) == std::size_t{1}) {
-        return std::nullopt;
+        return {};
     }
-    return "--decimal-point: десятичный разделитель должен быть одним знаком, а задано «" +
-           escapeControls(text) + "»";
+    return makeProblem(ProblemKind::BadInput, "--decimal-point",
+                       "десятичный разделитель должен быть одним знаком, а задано «" +
+                           escapeControls(text) + "»");
 }
 
 } // namespace valta9

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "result/result.h"
+
 namespace valta9 {
 
 struct LocaleEnvironment {
@@ -31,7 +33,8 @@ struct LocaleEnvironment {
 // The language and country of a locale name, without its encoding or variant: "ru_RU".
 [[nodiscard]] std::string localeLanguage(const std::string& name);
 
-// Why a separator given on the command line cannot be taken: it must be exactly one character.
-[[nodiscard]] std::optional<std::string> decimalPointRefusal(std::string_view text);
+// Whether a separator given on the command line can be taken: it must be exactly one character.
+// The refusal names the option and says why.
+[[nodiscard]] Result<void> checkDecimalPoint(std::string_view text);
 
 } // namespace valta9

@@ -14,14 +14,17 @@ namespace valta9 {
 
 namespace {
 
-std::optional<ExportTable> cranes(const ExportOptions& o, std::ostream& err) {
+Result<ExportTable> cranes(const ExportOptions& o) {
     const auto application = startQtApplication<QCoreApplication>();
-    const auto archive = openChosenArchive(o.archive, archive::Access::Read, err);
+    const auto archive = openChosenArchive(o.archive, archive::Access::Read);
     if (!archive) {
-        return std::nullopt;
+        return archive.problem();
     }
-    const auto list = valueOr(archive->cranes(), err);
-    return list ? std::optional<ExportTable>(cranesTable(*list)) : std::nullopt;
+    const auto list = (*archive)->cranes();
+    if (!list) {
+        return list.problem();
+    }
+    return cranesTable(*list);
 }
 
 } // namespace
@@ -60,29 +63,29 @@ int runExport(const ExportOptions& o, std::ostream& err, const LocaleEnvironment
             << '\n';
         return kExitFailure;
     }
-    const auto point = chosenDecimalPoint(o.decimalPoint, locale, err);
+    const auto point = chosenDecimalPoint(o.decimalPoint, locale);
     if (!point) {
-        return kExitFailure;
+        return refusedArgument(err, point.problem());
     }
     files::WriteRules rules;
     std::optional<ExportTable> table;
     if (fromArchive) {
-        table = cranes(o, err);
+        auto listed = cranes(o);
+        if (!listed) {
+            return failed(err, listed.problem());
+        }
+        table = std::move(*listed);
     } else {
         auto image = std::make_unique<LoadedImage>();
-        if (openForCommand(o.file, *image, err)) {
-            table =
-                o.kind == "frames" ? framesTable(image->frames) : overloadsTable(image->overloads);
-            rules.inputs.emplace_back(std::u8string(o.file.begin(), o.file.end()));
+        if (const auto opened = OpenDump(o.file, *image); !opened) {
+            return openFailed(err, opened.problem());
         }
-    }
-    if (!table) {
-        return kExitFailure;
+        table = o.kind == "frames" ? framesTable(image->frames) : overloadsTable(image->overloads);
+        rules.inputs.emplace_back(std::u8string(o.file.begin(), o.file.end()));
     }
     const std::filesystem::path target(std::u8string(o.output.begin(), o.output.end()));
-    if (const auto problem = writeTable(*table, target, *point, rules)) {
-        err << "valta9-cli: " << problem->message("записать") << '\n';
-        return kExitFailure;
+    if (const auto written = writeTable(*table, target, *point, rules); !written) {
+        return failed(err, written.problem());
     }
     return kExitOk;
 }

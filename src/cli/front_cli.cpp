@@ -34,7 +34,7 @@ std::unique_ptr<CoreRun> coreRun(const std::vector<std::string>& args,
     std::optional<std::string> point;
     if (given.empty()) {
         point = knownDecimalPoint(locale);
-    } else if (!decimalPointRefusal(given)) {
+    } else if (checkDecimalPoint(given).ok()) {
         point = given;
     }
     if (!point) {

@@ -80,8 +80,8 @@ int runRead(const ReadOptions& options, std::ostream& err) {
     // The place is checked before the reading too, so that a dump that cannot be saved there is
     // not waited for.
     files::AtomicFile file;
-    if (const auto problem = file.open(options.output)) {
-        err << problem->message("записать") << '\n';
+    if (const Result<void> opened = file.open(options.output); !opened.ok()) {
+        err << opened.problem().message() << '\n';
         return kExitFailure;
     }
     const std::vector<std::string> ports =
@@ -90,38 +90,37 @@ int runRead(const ReadOptions& options, std::ostream& err) {
     QtSerialPort port;
     const transfer::DeviceReading reading = transfer::readDevice(port, ports, stages, "temp.bin");
 
-    switch (reading.reception.outcome) {
-    case ReceiveResult::Outcome::NoDevice:
-        // The status line said it already; the ports tried and why follow it.
-        for (const transfer::PortAttempt& attempt : reading.reception.attempts) {
-            err << validUtf8(attempt.port) << ": " << attempt.outcome << '\n';
+    if (!reading.received()) {
+        const ReceiveResult& reception = reading.reception;
+        if (reception.failure() == transfer::kNoDevice) {
+            // The status line said it already; the ports tried and why follow it.
+            for (const transfer::PortAttempt& attempt : reception.attempts) {
+                err << validUtf8(attempt.port) << ": " << attempt.outcome << '\n';
+            }
+            return kExitNoDevice;
         }
-        return kExitNoDevice;
-    case ReceiveResult::Outcome::Failed:
-        err << messageLine(texts::readInterrupted(reading.reception.readCount)) << '\n';
+        if (reception.failure() == transfer::kBrokenOff) {
+            err << messageLine(texts::readInterrupted(reception.readCount)) << '\n';
+        }
         return kExitFailure;
-    case ReceiveResult::Outcome::Cancelled:
-        return kExitFailure;
-    case ReceiveResult::Outcome::Received:
-        break;
     }
-    if (!reading.total.tempFileProblem.empty()) {
-        err << reading.total.tempFileProblem << '\n';
+    if (reading.total.tempFileProblem) {
+        err << reading.total.tempFileProblem->message() << '\n';
     }
     if (!reading.total.matches) {
         err << texts::kTotalMismatch << '\n' << texts::kReadSucceeded << '\n';
     }
 
     const auto tail = EncodeOperatorTail(info);
-    std::optional<files::FileProblem> problem = file.write(reading.image());
-    if (!problem) {
-        problem = file.write(tail);
+    Result<void> saved = file.write(reading.image());
+    if (saved.ok()) {
+        saved = file.write(tail);
     }
-    if (!problem) {
-        problem = file.commit();
+    if (saved.ok()) {
+        saved = file.commit();
     }
-    if (problem) {
-        err << problem->message("записать") << '\n' << texts::kNotSaved << '\n';
+    if (!saved.ok()) {
+        err << saved.problem().message() << '\n' << texts::kNotSaved << '\n';
         return kExitFailure;
     }
     err << "Дамп сохранен: " << validUtf8(options.output) << '\n';

@@ -36,38 +36,34 @@ constexpr const char* kDefaultFirstFrame = "0";
 constexpr const char* kDefaultLastFrame = "200";
 
 // The frame range as the dialog would take it, or the reason it would refuse it.
-std::optional<FrameRange> frameRange(const ReportOptions& o, std::ostream& err) {
+Result<FrameRange> frameRange(const ReportOptions& o) {
     FrameRange range;
     const std::pair<const std::string*, int*> fields[] = {{&o.from, &range.first},
                                                           {&o.to, &range.last}};
     for (const auto& [text, value] : fields) {
         const std::optional<int> number = parseInteger(*text);
         if (!number) {
-            err << "valta9-cli: " << notAnIntegerMessage(*text) << '\n';
-            return std::nullopt;
+            return makeProblem(ProblemKind::BadInput, {}, notAnIntegerMessage(*text));
         }
         *value = *number;
     }
     if (const auto refusal = frameRangeRefusal(range, static_cast<int>(layout::kFrames))) {
-        err << "valta9-cli: " << *refusal << '\n';
-        return std::nullopt;
+        return makeProblem(ProblemKind::BadInput, {}, *refusal);
     }
     return range;
 }
 
 // The chart printed as the window prints it: the same page widget, filled from the dump.
 template <typename Page>
-std::optional<files::FileProblem>
-writeChart(const LoadedImage& image, const std::filesystem::path& path, const QString& jobName,
-           const files::WriteRules& rules) {
+Result<void> writeChart(const LoadedImage& image, const std::filesystem::path& path,
+                        const QString& jobName, const files::WriteRules& rules) {
     Page page;
     page.fill(image);
     return writeChartPdf(*page.chart(), path, jobName, rules);
 }
 
-std::optional<files::FileProblem> writeReport(const ReportOptions& o, const LoadedImage& image,
-                                              FrameRange range, std::string_view point,
-                                              const std::vector<CranePoint>& crane) {
+Result<void> writeReport(const ReportOptions& o, const LoadedImage& image, FrameRange range,
+                         std::string_view point, const std::vector<CranePoint>& crane) {
     const std::filesystem::path path(o.output);
     files::WriteRules rules;
     rules.inputs.emplace_back(o.file); // a report never takes the place of its dump
@@ -103,24 +99,24 @@ int runHere(const ReportOptions& o, std::ostream& err, const LocaleEnvironment& 
         ReportOptions withDefaults = o;
         withDefaults.from = o.from.empty() ? kDefaultFirstFrame : o.from;
         withDefaults.to = o.to.empty() ? kDefaultLastFrame : o.to;
-        const auto taken = frameRange(withDefaults, err);
+        const auto taken = frameRange(withDefaults);
         if (!taken) {
-            return kExitFailure;
+            return failed(err, taken.problem());
         }
         range = *taken;
     } else if (!o.from.empty() || !o.to.empty()) {
         err << "valta9-cli: --from и --to задают кадры только для отчета operative\n";
         return kExitFailure;
     }
-    const std::optional<std::string> chosenPoint = chosenDecimalPoint(o.decimalPoint, locale, err);
+    const Result<std::string> chosenPoint = chosenDecimalPoint(o.decimalPoint, locale);
     if (!chosenPoint) {
-        return kExitFailure;
+        return refusedArgument(err, chosenPoint.problem());
     }
     const std::string& point = *chosenPoint;
 
     auto image = std::make_unique<LoadedImage>();
-    if (!openForCommand(o.file, *image, err)) {
-        return kExitFailure;
+    if (const auto opened = OpenDump(o.file, *image); !opened) {
+        return openFailed(err, opened.problem());
     }
 
     // Qt's notes on the surroundings (no runtime folder, a platform without windows) mean
@@ -139,18 +135,18 @@ int runHere(const ReportOptions& o, std::ostream& err, const LocaleEnvironment& 
     const auto app = startQtApplication<QApplication>();
     std::vector<CranePoint> crane;
     if (o.kind == "resource") {
-        auto readings = craneReadings(o.archive, image->service, err);
+        auto readings = craneReadings(o.archive, image->service);
         if (!readings) {
-            return kExitFailure;
+            return failed(err, readings.problem());
         }
-        crane = std::move(*readings);
+        warnPassedOver(*readings, err);
+        crane = std::move(readings->points);
     } else if (o.archive.givenOnCommandLine()) {
         err << "valta9-cli: --archive нужен только отчету resource\n";
         return kExitFailure;
     }
-    if (const auto problem = writeReport(o, *image, range, point, crane)) {
-        err << "valta9-cli: " << problem->message("записать") << '\n';
-        return kExitFailure;
+    if (const auto written = writeReport(o, *image, range, point, crane); !written) {
+        return failed(err, written.problem());
     }
     return kExitOk;
 }

@@ -14,14 +14,12 @@
 
 namespace valta9 {
 
-std::optional<std::string> chosenDecimalPoint(const std::string& given,
-                                              const LocaleEnvironment& locale, std::ostream& err) {
+Result<std::string> chosenDecimalPoint(const std::string& given, const LocaleEnvironment& locale) {
     if (given.empty()) {
         return decimalPointFor(locale);
     }
-    if (const auto refusal = decimalPointRefusal(given)) {
-        err << "valta9-cli: " << *refusal << '\n';
-        return std::nullopt;
+    if (auto checked = checkDecimalPoint(given); !checked.ok()) {
+        return checked.problem();
     }
     return given;
 }
@@ -79,10 +77,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return runExport(exportOptions, err, locale);
     }
 
-    const std::optional<std::string> chosenPoint =
-        chosenDecimalPoint(core.chosen().decimalPoint, locale, err);
+    const Result<std::string> chosenPoint = chosenDecimalPoint(core.chosen().decimalPoint, locale);
     if (!chosenPoint) {
-        return kExitFailure;
+        return refusedArgument(err, chosenPoint.problem());
     }
     return runCoreCommand(core, *chosenPoint, out, err);
 }

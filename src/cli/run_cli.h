@@ -23,8 +23,8 @@ using RunCliEntry = int (*)(const std::vector<std::string>&, std::ostream&, std:
                             const LocaleEnvironment&);
 
 // The separator the texts take: the one given, when it is one character, else the user's
-// locale's; nothing, with the reason on `err`, when the one given cannot be taken.
-[[nodiscard]] std::optional<std::string>
-chosenDecimalPoint(const std::string& given, const LocaleEnvironment& locale, std::ostream& err);
+// locale's; the refusal of --decimal-point when the one given cannot be taken.
+[[nodiscard]] Result<std::string> chosenDecimalPoint(const std::string& given,
+                                                     const LocaleEnvironment& locale);
 
 } // namespace valta9

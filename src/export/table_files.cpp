@@ -7,6 +7,7 @@
 #include <random>
 #include <xlsxwriter.h>
 
+#include "files/file_problem.h"
 #include "files/read_file.h"
 #include "presentation/number_format.h"
 #include "text/utf8.h"
@@ -105,16 +106,16 @@ public:
     CNumericLocale& operator=(const CNumericLocale&) = delete;
 };
 
-files::FileProblem workbookProblem(const std::filesystem::path& path, std::string reason) {
-    return {files::FileFault::Failed, path, std::move(reason)};
+Problem workbookProblem(const std::filesystem::path& path, std::string reason) {
+    return files::fileProblem(ProblemKind::Failed, path, std::move(reason), files::kWrite);
 }
 
 // A folder only this process writes to, for libxlsxwriter's file and its scratch files.
-std::variant<std::filesystem::path, files::FileProblem> privateFolder() {
+Result<std::filesystem::path> privateFolder() {
     std::error_code error;
     const auto base = std::filesystem::temp_directory_path(error);
     if (error) {
-        return files::problemFromError({}, error.value());
+        return files::problemFromError({}, error.value(), files::kWrite);
     }
     std::random_device device;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -125,7 +126,7 @@ std::variant<std::filesystem::path, files::FileProblem> privateFolder() {
             return folder;
         }
         if (error) {
-            return files::problemFromError(folder, error.value());
+            return files::problemFromError(folder, error.value(), files::kWrite);
         }
     }
     return workbookProblem(base, "не удалось создать временную папку");
@@ -225,14 +226,14 @@ std::string csvText(const ExportTable& table, std::string_view point) {
     return out;
 }
 
-std::variant<std::vector<std::uint8_t>, files::FileProblem> xlsxBytes(const ExportTable& table) {
+Result<std::vector<std::uint8_t>> xlsxBytes(const ExportTable& table) {
     auto made = privateFolder();
-    if (auto* problem = std::get_if<files::FileProblem>(&made)) {
-        return *problem;
+    if (!made) {
+        return made.problem();
     }
-    const std::filesystem::path folder = std::get<std::filesystem::path>(made);
+    const std::filesystem::path folder = *made;
     const std::filesystem::path file = folder / "table.xlsx";
-    std::variant<std::vector<std::uint8_t>, files::FileProblem> result =
+    Result<std::vector<std::uint8_t>> result =
         workbookProblem(file, "не удалось составить книгу XLSX");
 
     const std::string folderText = folder.string();
@@ -247,10 +248,11 @@ std::variant<std::vector<std::uint8_t>, files::FileProblem> xlsxBytes(const Expo
             result = workbookProblem(file, lxw_strerror(filled != LXW_NO_ERROR ? filled : closed));
         } else {
             auto read = files::readRegularFile(file, kLargestWorkbook);
-            if (auto* problem = std::get_if<files::FileProblem>(&read)) {
-                result = *problem;
+            if (!read) {
+                result = read.problem();
+                result.problem().action = files::kWrite;
             } else {
-                result = std::move(std::get<files::FileContents>(read).bytes);
+                result = std::move(read->bytes);
             }
         }
     }
@@ -259,10 +261,8 @@ std::variant<std::vector<std::uint8_t>, files::FileProblem> xlsxBytes(const Expo
     return result;
 }
 
-std::optional<files::FileProblem> writeTable(const ExportTable& table,
-                                             const std::filesystem::path& target,
-                                             std::string_view point,
-                                             const files::WriteRules& rules) {
+Result<void> writeTable(const ExportTable& table, const std::filesystem::path& target,
+                        std::string_view point, const files::WriteRules& rules) {
     const std::string ext = lowerExtension(target);
     if (ext == ".csv") {
         const std::string text = csvText(table, point);
@@ -272,14 +272,13 @@ std::optional<files::FileProblem> writeTable(const ExportTable& table,
     }
     if (ext == ".xlsx") {
         auto bytes = xlsxBytes(table);
-        if (auto* problem = std::get_if<files::FileProblem>(&bytes)) {
-            return *problem;
+        if (!bytes) {
+            return bytes.problem();
         }
-        return files::writeFileAtomically(target, std::get<std::vector<std::uint8_t>>(bytes),
-                                          rules);
+        return files::writeFileAtomically(target, *bytes, rules);
     }
-    return files::FileProblem{files::FileFault::NoName, target,
-                              "выгрузка пишется только в файлы .csv и .xlsx"};
+    return files::fileProblem(ProblemKind::BadInput, target,
+                              "выгрузка пишется только в файлы .csv и .xlsx", files::kWrite);
 }
 
 } // namespace valta9

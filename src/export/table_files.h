@@ -1,15 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "export/export_table.h"
 #include "files/atomic_file.h"
-#include "files/file_problem.h"
+#include "result/result.h"
 
 namespace valta9 {
 
@@ -21,14 +19,12 @@ namespace valta9 {
 
 // The table as an XLSX workbook of one sheet, numbers kept as numbers. libxlsxwriter writes
 // only to a named file: it writes into a folder of this process's own, which is removed again.
-[[nodiscard]] std::variant<std::vector<std::uint8_t>, files::FileProblem>
-xlsxBytes(const ExportTable& table);
+// A problem's action is "записать", as the workbook is written for the file asked for.
+[[nodiscard]] Result<std::vector<std::uint8_t>> xlsxBytes(const ExportTable& table);
 
 // Writes the table to `target` through the atomic writer, as CSV or XLSX by the name's
 // extension (.csv or .xlsx, in any case); another extension is refused.
-[[nodiscard]] std::optional<files::FileProblem> writeTable(const ExportTable& table,
-                                                           const std::filesystem::path& target,
-                                                           std::string_view point,
-                                                           const files::WriteRules& rules = {});
+Result<void> writeTable(const ExportTable& table, const std::filesystem::path& target,
+                        std::string_view point, const files::WriteRules& rules = {});
 
 } // namespace valta9

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "files/file_kind.h"
+#include "files/file_problem.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -60,28 +61,29 @@ fs::path folderOf(const fs::path& file) {
 }
 
 // The file a target names once links are followed; the target itself when nothing is there.
-std::optional<FileProblem> resolve(const fs::path& requested, bool followLinks, fs::path& out) {
+Result<void> resolve(const fs::path& requested, bool followLinks, fs::path& out) {
     fs::path at = requested;
     for (int hop = 0; hop <= kMaxLinks; ++hop) {
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(at, ec);
         if (ec && status.type() != fs::file_type::not_found) {
-            return problemFromError(requested, ec.value());
+            return problemFromError(requested, ec.value(), kWrite);
         }
         if (status.type() != fs::file_type::symlink) {
             out = at;
-            return std::nullopt;
+            return {};
         }
         if (!followLinks) {
-            return refuseUnlessRegular(requested, fs::file_type::symlink);
+            return refuseUnlessRegular(requested, fs::file_type::symlink, kWrite);
         }
         const fs::path link = fs::read_symlink(at, ec);
         if (ec) {
-            return problemFromError(requested, ec.value());
+            return problemFromError(requested, ec.value(), kWrite);
         }
         at = link.is_absolute() ? link : at.parent_path() / link;
     }
-    return FileProblem{FileFault::NotRegular, requested, "слишком много символических ссылок"};
+    return fileProblem(ProblemKind::WrongKind, requested, "слишком много символических ссылок",
+                       kWrite);
 }
 
 // Whether a regular file begins as an SQLite database does: a crane archive, or another
@@ -116,45 +118,46 @@ bool isDatabaseJournal(const fs::path& file) {
 // What an existing target must be to be replaced: a regular file that may be written and is
 // none of the inputs, nor a database or its journal. A target that does not exist yet passes,
 // unless it would be a database's journal.
-std::optional<FileProblem> checkReplaceable(const fs::path& requested, const fs::path& target,
-                                            const WriteRules& rules) {
+Result<void> checkReplaceable(const fs::path& requested, const fs::path& target,
+                              const WriteRules& rules) {
     std::error_code ec;
     const fs::file_status status = fs::status(target, ec);
-    const FileProblem database{FileFault::SameAsInput, requested,
-                               "это файл базы данных (архив чтений?), его нельзя заменить"};
+    const Problem database =
+        fileProblem(ProblemKind::SameAsInput, requested,
+                    "это файл базы данных (архив чтений?), его нельзя заменить", kWrite);
     if (status.type() == fs::file_type::not_found) {
         if (isDatabaseJournal(target)) {
             return database;
         }
-        return std::nullopt;
+        return {};
     }
     if (ec) {
-        return problemFromError(requested, ec.value());
+        return problemFromError(requested, ec.value(), kWrite);
     }
-    if (auto refused = refuseUnlessRegular(requested, status.type())) {
-        return refused;
+    if (auto regular = refuseUnlessRegular(requested, status.type(), kWrite); !regular.ok()) {
+        return regular;
     }
     for (const fs::path& input : rules.inputs) {
         std::error_code ignored;
         if (fs::equivalent(target, input, ignored)) {
-            return FileProblem{FileFault::SameAsInput, requested,
-                               "это исходный файл, его нельзя заменить"};
+            return fileProblem(ProblemKind::SameAsInput, requested,
+                               "это исходный файл, его нельзя заменить", kWrite);
         }
     }
     if (isDatabase(target) || isDatabaseJournal(target)) {
         return database;
     }
-    constexpr auto kWrite =
+    constexpr auto kWritable =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & kWrite) == fs::perms::none) {
-        return FileProblem{FileFault::ReadOnly, requested, "файл только для чтения"};
+    if ((status.permissions() & kWritable) == fs::perms::none) {
+        return fileProblem(ProblemKind::ReadOnly, requested, "файл только для чтения", kWrite);
     }
 #ifndef _WIN32
     if (::access(target.c_str(), W_OK) != 0 && errno != EROFS) {
-        return FileProblem{FileFault::NoAccess, requested, "нет доступа на запись"};
+        return fileProblem(ProblemKind::NoAccess, requested, "нет доступа на запись", kWrite);
     }
 #endif
-    return std::nullopt;
+    return {};
 }
 
 #ifdef _WIN32
@@ -394,6 +397,10 @@ int savedErrno(int fallback) {
     return errno != 0 ? errno : fallback;
 }
 
+Problem notOpen(const fs::path& requested) {
+    return fileProblem(ProblemKind::Failed, requested, "файл не открыт для записи", kWrite);
+}
+
 } // namespace
 
 bool isLeftoverOf(const fs::path& name, const fs::path& targetName) {
@@ -411,19 +418,19 @@ AtomicFile::~AtomicFile() {
     abandon();
 }
 
-std::optional<FileProblem> AtomicFile::open(const fs::path& target, WriteRules rules) {
+Result<void> AtomicFile::open(const fs::path& target, WriteRules rules) {
     abandon();
     m_requested = target;
     m_rules = std::move(rules);
     if (target.empty() || !target.has_filename() || target.filename() == "." ||
         target.filename() == "..") {
-        return FileProblem{FileFault::NoName, target, "не указано имя файла"};
+        return fileProblem(ProblemKind::BadInput, target, "не указано имя файла", kWrite);
     }
-    if (auto problem = resolve(target, m_rules.followLinks, m_target)) {
-        return problem;
+    if (auto resolved = resolve(target, m_rules.followLinks, m_target); !resolved.ok()) {
+        return resolved;
     }
-    if (auto problem = checkReplaceable(m_requested, m_target, m_rules)) {
-        return problem;
+    if (auto replaceable = checkReplaceable(m_requested, m_target, m_rules); !replaceable.ok()) {
+        return replaceable;
     }
     removeLeftovers(m_target);
 
@@ -443,53 +450,50 @@ std::optional<FileProblem> AtomicFile::open(const fs::path& target, WriteRules r
     if (m_fd < 0) {
         const int error = savedErrno(EIO);
         m_temp.clear();
-        return problemFromError(m_requested, error);
+        return problemFromError(m_requested, error, kWrite);
     }
     (void)lockExclusive(m_fd);
     takeMode(m_fd, m_target);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileProblem> AtomicFile::write(std::span<const std::uint8_t> bytes) {
+Result<void> AtomicFile::write(std::span<const std::uint8_t> bytes) {
     if (m_fd < 0) {
-        return FileProblem{FileFault::Failed, m_requested, "файл не открыт для записи"};
+        return notOpen(m_requested);
     }
     errno = 0;
     if (!writeAll(m_fd, bytes)) {
-        return fail(problemFromError(m_requested, savedErrno(EIO)));
+        return fail(problemFromError(m_requested, savedErrno(EIO), kWrite));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileProblem> AtomicFile::readBack(std::size_t offset, std::span<std::uint8_t> into,
-                                                std::size_t& count) {
-    count = 0;
+Result<std::size_t> AtomicFile::readBack(std::size_t offset, std::span<std::uint8_t> into) {
     if (m_fd < 0) {
-        return FileProblem{FileFault::Failed, m_requested, "файл не открыт для записи"};
+        return notOpen(m_requested);
     }
     errno = 0;
     const long long got = readAt(m_fd, offset, into);
     if (got < 0) {
-        return problemFromError(m_requested, savedErrno(EIO));
+        return problemFromError(m_requested, savedErrno(EIO), kRead);
     }
-    count = static_cast<std::size_t>(got);
-    return std::nullopt;
+    return static_cast<std::size_t>(got);
 }
 
-std::optional<FileProblem> AtomicFile::commit() {
+Result<void> AtomicFile::commit() {
     if (m_fd < 0) {
-        return FileProblem{FileFault::Failed, m_requested, "файл не открыт для записи"};
+        return notOpen(m_requested);
     }
     fs::path target;
-    if (auto problem = resolve(m_requested, m_rules.followLinks, target)) {
-        return fail(*problem);
+    if (auto resolved = resolve(m_requested, m_rules.followLinks, target); !resolved.ok()) {
+        return fail(resolved.problem());
     }
-    if (auto problem = checkReplaceable(m_requested, target, m_rules)) {
-        return fail(*problem);
+    if (auto replaceable = checkReplaceable(m_requested, target, m_rules); !replaceable.ok()) {
+        return fail(replaceable.problem());
     }
     errno = 0;
     if (m_rules.durable && !syncFile(m_fd)) {
-        return fail(problemFromError(m_requested, savedErrno(EIO)));
+        return fail(problemFromError(m_requested, savedErrno(EIO), kWrite));
     }
     int error = 0;
     // Renamed while still held, so that no other save takes it for a leftover meanwhile.
@@ -498,7 +502,7 @@ std::optional<FileProblem> AtomicFile::commit() {
 #else
     if (!replace(m_temp, target, error)) {
 #endif
-        return fail(problemFromError(m_requested, error));
+        return fail(problemFromError(m_requested, error, kWrite));
     }
     closeFile(m_fd);
     m_fd = -1;
@@ -507,7 +511,7 @@ std::optional<FileProblem> AtomicFile::commit() {
     if (m_rules.durable) {
         syncFolder(folderOf(target));
     }
-    return std::nullopt;
+    return {};
 }
 
 void AtomicFile::abandon() {
@@ -522,19 +526,19 @@ void AtomicFile::abandon() {
     }
 }
 
-std::optional<FileProblem> AtomicFile::fail(FileProblem problem) {
+Result<void> AtomicFile::fail(Problem problem) {
     abandon();
     return problem;
 }
 
-std::optional<FileProblem>
-writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes, WriteRules rules) {
+Result<void> writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
+                                 WriteRules rules) {
     AtomicFile file;
-    if (auto problem = file.open(target, std::move(rules))) {
-        return problem;
+    if (auto opened = file.open(target, std::move(rules)); !opened.ok()) {
+        return opened;
     }
-    if (auto problem = file.write(bytes)) {
-        return problem;
+    if (auto written = file.write(bytes); !written.ok()) {
+        return written;
     }
     return file.commit();
 }

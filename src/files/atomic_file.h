@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "files/file_problem.h"
+#include "result/result.h"
 
 namespace valta9::files {
 
@@ -29,7 +28,8 @@ struct WriteRules {
 // a failure at any step leaves a file already at the target as it was. A target that is not a
 // regular file (a folder, a device, a named pipe), is read-only, or is one of the inputs is
 // refused before anything is written. Steps may lie apart in time: a dump's image is written
-// before the operator is asked for the tail.
+// before the operator is asked for the tail. A problem names the target as asked, with the
+// action "записать".
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -37,16 +37,14 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();
 
-    [[nodiscard]] std::optional<FileProblem> open(const std::filesystem::path& target,
-                                                  WriteRules rules = {});
-    [[nodiscard]] std::optional<FileProblem> write(std::span<const std::uint8_t> bytes);
+    Result<void> open(const std::filesystem::path& target, WriteRules rules = {});
+    Result<void> write(std::span<const std::uint8_t> bytes);
     // The bytes written so far, read back from the disk, from `offset` on into `into`; fewer
     // than asked when the file is shorter. The count read, or the problem.
-    [[nodiscard]] std::optional<FileProblem>
-    readBack(std::size_t offset, std::span<std::uint8_t> into, std::size_t& count);
+    Result<std::size_t> readBack(std::size_t offset, std::span<std::uint8_t> into);
     // Flushes the file and gives it the target's name. The target is checked again first, as
     // something else may have taken its place since open().
-    [[nodiscard]] std::optional<FileProblem> commit();
+    Result<void> commit();
     // Drops the unfinished file; the target stays as it was.
     void abandon();
 
@@ -55,7 +53,7 @@ public:
     [[nodiscard]] const std::filesystem::path& target() const { return m_target; }
 
 private:
-    std::optional<FileProblem> fail(FileProblem problem);
+    Result<void> fail(Problem problem);
 
     std::filesystem::path m_requested;
     std::filesystem::path m_target;
@@ -65,9 +63,8 @@ private:
 };
 
 // All steps at once.
-[[nodiscard]] std::optional<FileProblem> writeFileAtomically(const std::filesystem::path& target,
-                                                             std::span<const std::uint8_t> bytes,
-                                                             WriteRules rules = {});
+Result<void> writeFileAtomically(const std::filesystem::path& target,
+                                 std::span<const std::uint8_t> bytes, WriteRules rules = {});
 
 // Whether `name` is a hidden unfinished file this writer left beside a target named
 // `targetName`; the next save of that name removes such files unless a writer still holds them.

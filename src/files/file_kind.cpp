@@ -1,19 +1,24 @@
 #include "files/file_kind.h"
 
+#include "files/file_problem.h"
+
 namespace valta9::files {
 
-std::optional<FileProblem> refuseUnlessRegular(const std::filesystem::path& path,
-                                               std::filesystem::file_type type) {
+Result<void> refuseUnlessRegular(const std::filesystem::path& path,
+                                 std::filesystem::file_type type, const std::string& action) {
     using std::filesystem::file_type;
-    const auto notRegular = [&path](const char* what) {
-        return FileProblem{FileFault::NotRegular, path,
-                           std::string("не является обычным файлом: это ") + what};
+    const auto refused = [&](ProblemKind kind, std::string reason) {
+        return fileProblem(kind, path, std::move(reason), action);
+    };
+    const auto notRegular = [&](const char* what) {
+        return refused(ProblemKind::WrongKind,
+                       std::string("не является обычным файлом: это ") + what);
     };
     switch (type) {
     case file_type::regular:
-        return std::nullopt;
+        return {};
     case file_type::directory:
-        return FileProblem{FileFault::IsFolder, path, "это папка"};
+        return refused(ProblemKind::WrongKind, "это папка");
     case file_type::fifo:
         return notRegular("именованный канал");
     case file_type::character:
@@ -25,9 +30,9 @@ std::optional<FileProblem> refuseUnlessRegular(const std::filesystem::path& path
     case file_type::symlink:
         return notRegular("символическая ссылка");
     case file_type::not_found:
-        return FileProblem{FileFault::Missing, path, "нет такого файла или папки"};
+        return refused(ProblemKind::NotFound, "нет такого файла или папки");
     default:
-        return FileProblem{FileFault::NotRegular, path, "не является обычным файлом"};
+        return refused(ProblemKind::WrongKind, "не является обычным файлом");
     }
 }
 

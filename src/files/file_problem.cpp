@@ -7,9 +7,15 @@
 
 namespace valta9::files {
 
-std::string FileProblem::message(std::string_view verb) const {
-    const std::string name = path.empty() ? std::string() : " " + pathText(path);
-    return "Не удалось " + std::string(verb) + " файл" + name + ": " + reason + ".";
+std::string fileSubject(const std::filesystem::path& path) {
+    return path.empty() ? std::string("файл") : "файл " + pathText(path);
+}
+
+Problem fileProblem(ProblemKind kind, const std::filesystem::path& path, std::string reason,
+                    std::string action) {
+    Problem problem = makeProblem(kind, fileSubject(path), std::move(reason));
+    problem.action = std::move(action);
+    return problem;
 }
 
 std::string errorReason(int error) {
@@ -44,31 +50,29 @@ std::string errorReason(int error) {
     }
 }
 
-FileProblem problemFromError(const std::filesystem::path& path, int error) {
-    FileFault fault = FileFault::Failed;
+ProblemKind errorKind(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        fault = FileFault::Missing;
-        break;
+        return ProblemKind::NotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-        fault = FileFault::NoAccess;
-        break;
+        return ProblemKind::NoAccess;
     case EISDIR:
-        fault = FileFault::IsFolder;
-        break;
+        return ProblemKind::WrongKind;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        fault = FileFault::NoSpace;
-        break;
+        return ProblemKind::NoSpace;
     default:
-        break;
+        return ProblemKind::Failed;
     }
-    return {fault, path, errorReason(error)};
+}
+
+Problem problemFromError(const std::filesystem::path& path, int error, std::string action) {
+    return fileProblem(errorKind(error), path, errorReason(error), std::move(action));
 }
 
 } // namespace valta9::files

@@ -5,6 +5,7 @@
 
 #include "files/file_io.h"
 #include "files/file_kind.h"
+#include "files/file_problem.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -59,26 +60,25 @@ private:
 
 } // namespace
 
-std::variant<FileContents, FileProblem> readRegularFile(const std::filesystem::path& path,
-                                                        std::size_t limit) {
+Result<FileContents> readRegularFile(const std::filesystem::path& path, std::size_t limit) {
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0) {
-        return problemFromError(path, errno);
+        return problemFromError(path, errno, kRead);
     }
-    if (auto refused = refuseUnlessRegular(path, typeOf(before.st_mode))) {
-        return *refused;
+    if (auto regular = refuseUnlessRegular(path, typeOf(before.st_mode), kRead); !regular.ok()) {
+        return regular.problem();
     }
     // Without blocking, and checked again once open, in case a pipe took the file's place.
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        return problemFromError(path, errno);
+        return problemFromError(path, errno, kRead);
     }
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0) {
-        return problemFromError(path, errno);
+        return problemFromError(path, errno, kRead);
     }
-    if (auto refused = refuseUnlessRegular(path, typeOf(opened.st_mode))) {
-        return *refused;
+    if (auto regular = refuseUnlessRegular(path, typeOf(opened.st_mode), kRead); !regular.ok()) {
+        return regular.problem();
     }
     FileContents contents;
     contents.size = static_cast<std::uintmax_t>(opened.st_size);
@@ -91,7 +91,7 @@ std::variant<FileContents, FileProblem> readRegularFile(const std::filesystem::p
             if (errno == EINTR) {
                 continue;
             }
-            return problemFromError(path, errno);
+            return problemFromError(path, errno, kRead);
         }
         if (n == 0) {
             break; // the file shrank while it was read
@@ -104,32 +104,31 @@ std::variant<FileContents, FileProblem> readRegularFile(const std::filesystem::p
 
 #else
 
-std::variant<FileContents, FileProblem> readRegularFile(const std::filesystem::path& path,
-                                                        std::size_t limit) {
+Result<FileContents> readRegularFile(const std::filesystem::path& path, std::size_t limit) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec) {
-        return problemFromError(path, ec.value());
+        return problemFromError(path, ec.value(), kRead);
     }
-    if (auto refused = refuseUnlessRegular(path, status.type())) {
-        return *refused;
+    if (auto regular = refuseUnlessRegular(path, status.type(), kRead); !regular.ok()) {
+        return regular.problem();
     }
     FileContents contents;
     contents.size = std::filesystem::file_size(path, ec);
     if (ec) {
-        return problemFromError(path, ec.value());
+        return problemFromError(path, ec.value(), kRead);
     }
     errno = 0;
     std::FILE* file = openFile(path, "rb");
     if (file == nullptr) {
-        return problemFromError(path, errno != 0 ? errno : EACCES);
+        return problemFromError(path, errno != 0 ? errno : EACCES, kRead);
     }
     contents.bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(contents.size, limit)));
     const std::size_t got = std::fread(contents.bytes.data(), 1, contents.bytes.size(), file);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        return problemFromError(path, EIO);
+        return problemFromError(path, EIO, kRead);
     }
     contents.bytes.resize(got);
     return contents;

@@ -3,10 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <variant>
 #include <vector>
 
-#include "files/file_problem.h"
+#include "result/result.h"
 
 namespace valta9::files {
 
@@ -17,8 +16,8 @@ struct FileContents {
 
 // Reads the first `limit` bytes of a regular file. Anything else (a folder, a named pipe, a
 // device) is refused by its kind before it is opened, so that nothing blocks: opening a pipe
-// waits for a writer, and reading /dev/zero never ends.
-[[nodiscard]] std::variant<FileContents, FileProblem>
-readRegularFile(const std::filesystem::path& path, std::size_t limit);
+// waits for a writer, and reading /dev/zero never ends. A problem's action is "прочитать".
+[[nodiscard]] Result<FileContents> readRegularFile(const std::filesystem::path& path,
+                                                   std::size_t limit);
 
 } // namespace valta9::files

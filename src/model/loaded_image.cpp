@@ -13,30 +13,33 @@ namespace valta9 {
 
 namespace {
 
+constexpr const char* kNotADumpText = "Файл повреждён или не является дампом РП";
+
 std::string sizeText(std::uintmax_t fileSize) {
     return "размер " + std::to_string(fileSize) + " байт, ожидается не менее " +
-           std::to_string(layout::kImageSize) + ".";
+           std::to_string(layout::kImageSize);
 }
 
 } // namespace
 
 std::string tooShortMessage(std::uintmax_t fileSize) {
-    return "Файл повреждён или не является дампом РП: " + sizeText(fileSize);
+    return std::string(kNotADumpText) + ": " + sizeText(fileSize) + ".";
 }
 
-std::string tooShortMessage(std::uintmax_t fileSize, std::string_view path) {
-    return "Файл повреждён или не является дампом РП:\n" + std::string(path) + ": " +
-           sizeText(fileSize);
-}
-
-OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t fileSize,
-                         std::string path, LoadedImage& image) {
-    OpenReport report;
-    if (file.size() < layout::kImageSize) {
-        report.status = OpenStatus::Refused;
-        report.error = tooShortMessage(fileSize, path);
-        return report;
+std::string openFailureMessage(const Problem& problem) {
+    if (problem.kind == kNotADump) {
+        return std::string(kNotADumpText) + ":\n" + problem.what + ": " + problem.detail + ".";
     }
+    return std::string(kCannotOpenMessage) + "\n" + problem.what + ": " + problem.reason;
+}
+
+Result<OpenReport> OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t fileSize,
+                                 std::string path, LoadedImage& image) {
+    if (file.size() < layout::kImageSize) {
+        return makeProblem(kNotADump, std::move(path), "файл повреждён или не является дампом РП",
+                           sizeText(fileSize));
+    }
+    OpenReport report;
     const ByteReader bytes(file.first(std::min(file.size(), layout::kFileReadLimit)));
 
     // Decoded aside and moved in whole, so that nothing of a previous dump survives in it.
@@ -62,30 +65,27 @@ OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t file
     }
 
     image = std::move(decoded);
-    report.status = OpenStatus::Opened;
     return report;
 }
 
-std::string cannotOpenMessage(const files::FileProblem& problem) {
-    return std::string(kCannotOpenMessage) + "\n" + pathText(problem.path) + ": " + problem.reason;
-}
-
-OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image) {
+Result<OpenReport> OpenDump(const std::filesystem::path& path, LoadedImage& image) {
     std::vector<std::uint8_t> read;
     return OpenDump(path, image, layout::kFileReadLimit, read);
 }
 
-OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image, std::size_t keepLimit,
-                    std::vector<std::uint8_t>& kept) {
+Result<OpenReport> OpenDump(const std::filesystem::path& path, LoadedImage& image,
+                            std::size_t keepLimit, std::vector<std::uint8_t>& kept) {
     auto read = files::readRegularFile(path, std::max(keepLimit, layout::kFileReadLimit));
-    if (const auto* problem = std::get_if<files::FileProblem>(&read)) {
-        OpenReport failed;
-        failed.error = cannotOpenMessage(*problem);
+    if (!read.ok()) {
+        // The file named as given, with the system's reason; the file's own subject ("файл
+        // ...") would name it twice in the window's words.
+        Problem failed = makeProblem(read.problem().kind, pathText(path), read.problem().reason);
+        failed.action = "открыть";
         return failed;
     }
-    files::FileContents& contents = std::get<files::FileContents>(read);
-    OpenReport report = OpenDumpBytes(contents.bytes, contents.size, pathText(path), image);
-    if (report.opened()) {
+    files::FileContents& contents = read.value();
+    Result<OpenReport> report = OpenDumpBytes(contents.bytes, contents.size, pathText(path), image);
+    if (report.ok()) {
         image.file = path;
     }
     contents.bytes.resize(std::min(contents.bytes.size(), keepLimit));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/duty.h"
-#include "files/file_problem.h"
+#include "result/result.h"
 #include "image/frame_ring.h"
 #include "image/operator_info.h"
 #include "image/overload_log.h"
@@ -36,35 +36,35 @@ struct LoadedImage {
 inline constexpr const char* kCannotOpenMessage = "\n Файл не удальсь открыть!";
 inline constexpr const char* kSeveralMarksMessage = "Найдено несколько меток последней записи!";
 
-enum class OpenStatus { Opened, CannotOpen, Refused };
-
+// What a successful open has to tell, in the order it is shown: failed service blocks, the
+// settings record, several last-record marks.
 struct OpenReport {
-    OpenStatus status = OpenStatus::CannotOpen;
-    std::string error; // why the file was not opened
-    // What the open has to tell, in the order it is shown: failed service blocks, the
-    // settings record, several last-record marks.
     std::vector<std::string> messages;
-
-    [[nodiscard]] bool opened() const { return status == OpenStatus::Opened; }
 };
+
+// The kind of a failed open's problem when the file was read but is refused as no dump: it is
+// shorter than the image. Any other kind is the file's own problem: it could not be read, or is
+// not a regular file. Either names the file as the open was given it.
+inline constexpr ProblemKind kNotADump = ProblemKind::Damaged;
 
 // Decodes the bytes of a dump file (at most its first 270537 bytes matter). A file shorter
 // than the image is refused and `image` is left untouched; otherwise `image` is replaced.
-[[nodiscard]] OpenReport OpenDumpBytes(std::span<const std::uint8_t> file, std::uintmax_t fileSize,
-                                       std::string path, LoadedImage& image);
+[[nodiscard]] Result<OpenReport> OpenDumpBytes(std::span<const std::uint8_t> file,
+                                               std::uintmax_t fileSize, std::string path,
+                                               LoadedImage& image);
 
 // Reads the file once and decodes it; a file that cannot be read leaves `image` untouched.
 // Anything but a regular file is refused without being opened.
-[[nodiscard]] OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image);
+[[nodiscard]] Result<OpenReport> OpenDump(const std::filesystem::path& path, LoadedImage& image);
 // The same, handing over the file's bytes as read, up to `keepLimit` of them, to be stored with
 // the reading exactly as they are.
-[[nodiscard]] OpenReport OpenDump(const std::filesystem::path& path, LoadedImage& image,
-                                  std::size_t keepLimit, std::vector<std::uint8_t>& kept);
+[[nodiscard]] Result<OpenReport> OpenDump(const std::filesystem::path& path, LoadedImage& image,
+                                          std::size_t keepLimit, std::vector<std::uint8_t>& kept);
 
 [[nodiscard]] std::string tooShortMessage(std::uintmax_t fileSize);
-// The same naming the file, as the message of a failed open does: "...:\n<path>: размер ...".
-[[nodiscard]] std::string tooShortMessage(std::uintmax_t fileSize, std::string_view path);
-// "\n Файл не удальсь открыть!" and, on a line below, the file and why.
-[[nodiscard]] std::string cannotOpenMessage(const files::FileProblem& problem);
+// The words of a failed open as the window shows them: "\n Файл не удальсь открыть!" or, for a
+// file refused as no dump, "Файл повреждён или не является дампом РП:", and on a line below the
+// file and why.
+[[nodiscard]] std::string openFailureMessage(const Problem& problem);
 
 } // namespace valta9

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "files/file_problem.h"
 #include "reports/byte_span.h"
 
 namespace valta9 {
@@ -172,9 +173,8 @@ bool printChart(QChart& chart, QPrinter& printer, const QString& jobName) {
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
-std::optional<files::FileProblem> writeChartPdf(QChart& chart, const std::filesystem::path& path,
-                                                const QString& jobName,
-                                                const files::WriteRules& rules) {
+Result<void> writeChartPdf(QChart& chart, const std::filesystem::path& path, const QString& jobName,
+                           const files::WriteRules& rules) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     bool drawn = false;
@@ -195,7 +195,8 @@ std::optional<files::FileProblem> writeChartPdf(QChart& chart, const std::filesy
         }
     }
     if (!drawn || pdf.data().isEmpty()) {
-        return files::FileProblem{files::FileFault::Failed, path, "не удалось построить график"};
+        return files::fileProblem(ProblemKind::Failed, path, "не удалось построить график",
+                                  files::kWrite);
     }
     return files::writeFileAtomically(path, bytesOf(pdf.data()), rules);
 }

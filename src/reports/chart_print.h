@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <filesystem>
-#include <optional>
 
 #include "files/atomic_file.h"
 
@@ -24,9 +23,7 @@ inline constexpr double kChartPrintLayoutScale = 1.7;
 bool printChart(QChart& chart, QPrinter& printer, const QString& jobName);
 
 // The same page as a PDF file, written through the atomic writer under `rules`.
-[[nodiscard]] std::optional<files::FileProblem> writeChartPdf(QChart& chart,
-                                                              const std::filesystem::path& path,
-                                                              const QString& jobName,
-                                                              const files::WriteRules& rules = {});
+Result<void> writeChartPdf(QChart& chart, const std::filesystem::path& path, const QString& jobName,
+                           const files::WriteRules& rules = {});
 
 } // namespace valta9

@@ -81,9 +81,10 @@ void TForm_Print::SavePdfClick() {
     if (!m_source.empty()) {
         rules.inputs.push_back(m_source);
     }
-    if (const auto problem =
-            writeReportPdf(*m_report, std::filesystem::path(path.toStdU16String()), rules)) {
-        m_prompts.error(this, QString::fromStdString(problem->message("записать")));
+    if (const auto written =
+            writeReportPdf(*m_report, std::filesystem::path(path.toStdU16String()), rules);
+        !written) {
+        m_prompts.error(this, QString::fromStdString(written.problem().message()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "files/file_problem.h"
 #include "reports/byte_span.h"
 #include "reports/page_canvas.h"
 
@@ -47,9 +48,8 @@ bool renderReport(const Report& report, QPrinter& printer) {
     return renderPages(report, printer, 1, 0);
 }
 
-std::optional<files::FileProblem> writeReportPdf(const Report& report,
-                                                 const std::filesystem::path& path,
-                                                 const files::WriteRules& rules) {
+Result<void> writeReportPdf(const Report& report, const std::filesystem::path& path,
+                            const files::WriteRules& rules) {
     // Drawn in memory first, so that the file is written in one piece by the atomic writer.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -62,8 +62,8 @@ std::optional<files::FileProblem> writeReportPdf(const Report& report,
         drawn = renderReport(report, writer);
     }
     if (!drawn || pdf.data().isEmpty()) {
-        return files::FileProblem{files::FileFault::Failed, path,
-                                  "не удалось построить страницы отчета"};
+        return files::fileProblem(ProblemKind::Failed, path, "не удалось построить страницы отчета",
+                                  files::kWrite);
     }
     return files::writeFileAtomically(path, bytesOf(pdf.data()), rules);
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <filesystem>
-#include <optional>
 
 #include "files/atomic_file.h"
 
@@ -34,8 +33,7 @@ bool renderReport(const Report& report, QPrinter& printer);
 
 // Writes the report's pages as a PDF file on A4 portrait with 10 mm margins, through the atomic
 // writer under `rules`; the problem when it cannot be written.
-[[nodiscard]] std::optional<files::FileProblem> writeReportPdf(const Report& report,
-                                                               const std::filesystem::path& path,
-                                                               const files::WriteRules& rules = {});
+Result<void> writeReportPdf(const Report& report, const std::filesystem::path& path,
+                            const files::WriteRules& rules = {});
 
 } // namespace valta9

@@ -3,7 +3,12 @@
 namespace valta9 {
 
 std::string Problem::message() const {
-    std::string text = what.empty() ? reason : what + ": " + reason;
+    const std::string subject =
+        action.empty() ? what : "Не удалось " + action + (what.empty() ? "" : " " + what);
+    std::string text = subject;
+    if (!reason.empty()) {
+        text = subject.empty() ? reason : subject + ": " + reason;
+    }
     if (!detail.empty()) {
         text += " (" + detail + ")";
     }
@@ -17,7 +22,7 @@ std::string Problem::message() const {
 }
 
 Problem makeProblem(ProblemKind kind, std::string what, std::string reason, std::string detail) {
-    return Problem{kind, std::move(what), std::move(reason), std::move(detail), {}};
+    return Problem{kind, std::move(what), std::move(reason), std::move(detail), {}, {}};
 }
 
 } // namespace valta9

@@ -27,7 +27,7 @@ enum class ProblemKind {
 
 // One failed operation as data: which thing, what went wrong in Russian words, and the system's
 // or the driver's own words when there are any. The edge (a window, the terminal, JSON) words
-// it with message().
+// it with message(), or in words of its own from the fields.
 struct Problem {
     ProblemKind kind = ProblemKind::Failed;
     // The thing concerned as the user knows it: "архив /home/u/archive.sqlite", "файл a.drn".
@@ -38,8 +38,12 @@ struct Problem {
     std::string detail;
     // What followed from it, a sentence of its own: "Чтение не записано в архив."
     std::string consequence;
+    // What could not be done to the thing, as a verb: "записать", "прочитать". Empty when the
+    // thing itself is at fault rather than an action on it.
+    std::string action;
 
-    // "<what>: <reason> (<detail>). <consequence>" — or just the reason when nothing is named.
+    // "<what>: <reason> (<detail>). <consequence>", or just the reason when nothing is named;
+    // with an action, "Не удалось <action> <what>: <reason> (<detail>). <consequence>".
     [[nodiscard]] std::string message() const;
 };
 

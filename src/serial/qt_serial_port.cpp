@@ -71,18 +71,23 @@ StopBits fromQt(QSerialPort::StopBits bits) {
 }
 
 // Why a port did not open, in the user's words rather than the system's English.
-std::string openProblemText(QSerialPort::SerialPortError error, const QString& systemText) {
+Problem openProblem(const std::string& name, QSerialPort::SerialPortError error,
+                    const QString& systemText) {
+    const auto problem = [&name](ProblemKind kind, std::string reason) {
+        return makeProblem(kind, "порт " + name, std::move(reason));
+    };
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return "нет такого порта";
+        return problem(ProblemKind::NotFound, "нет такого порта");
     case QSerialPort::PermissionError:
-        return "нет доступа (порт занят другой программой или нет прав на него)";
+        return problem(ProblemKind::NoAccess,
+                       "нет доступа (порт занят другой программой или нет прав на него)");
     case QSerialPort::OpenError:
-        return "порт уже открыт";
+        return problem(ProblemKind::Busy, "порт уже открыт");
     case QSerialPort::UnsupportedOperationError:
-        return "это не последовательный порт";
+        return problem(ProblemKind::WrongKind, "это не последовательный порт");
     default:
-        return systemText.toStdString();
+        return problem(ProblemKind::Failed, systemText.toStdString());
     }
 }
 
@@ -90,13 +95,15 @@ std::string openProblemText(QSerialPort::SerialPortError error, const QString& s
 
 QtSerialPort::QtSerialPort() = default;
 
-bool QtSerialPort::open(const std::string& name) {
+Result<void> QtSerialPort::open(const std::string& name) {
     if (m_port.isOpen()) {
         m_port.close();
     }
     m_port.setPortName(QString::fromStdString(name));
-    const bool opened = m_port.open(QIODevice::ReadWrite);
-    m_openProblem = opened ? std::string() : openProblemText(m_port.error(), m_port.errorString());
+    Result<void> opened;
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        opened = openProblem(name, m_port.error(), m_port.errorString());
+    }
     m_port.clearError();
     return opened;
 }

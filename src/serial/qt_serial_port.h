@@ -13,8 +13,7 @@ class QtSerialPort : public transfer::SerialPort {
 public:
     QtSerialPort();
 
-    bool open(const std::string& name) override;
-    [[nodiscard]] std::string openProblem() const override { return m_openProblem; }
+    Result<void> open(const std::string& name) override;
     void close() override;
     [[nodiscard]] transfer::LineSettings lineSettings() const override;
     std::vector<transfer::LineItem>
@@ -28,7 +27,6 @@ public:
 private:
     QSerialPort m_port;
     transfer::Timeouts m_timeouts;
-    std::string m_openProblem;
 };
 
 } // namespace valta9

@@ -4,18 +4,17 @@
 
 namespace valta9::transfer {
 
-std::optional<files::FileProblem> writeDump(const std::filesystem::path& target,
-                                            std::span<const std::uint8_t> image,
-                                            std::span<const std::uint8_t> tail) {
+Result<void> writeDump(const std::filesystem::path& target, std::span<const std::uint8_t> image,
+                       std::span<const std::uint8_t> tail) {
     files::AtomicFile file;
-    if (auto problem = file.open(target)) {
-        return problem;
+    if (auto opened = file.open(target); !opened.ok()) {
+        return opened;
     }
-    if (auto problem = file.write(image)) {
-        return problem;
+    if (auto written = file.write(image); !written.ok()) {
+        return written;
     }
-    if (auto problem = file.write(tail)) {
-        return problem;
+    if (auto written = file.write(tail); !written.ok()) {
+        return written;
     }
     return file.commit();
 }

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
-#include <string>
 
+#include "result/problem.h"
 #include "transfer/transfer_observer.h"
 
 namespace valta9::transfer {
@@ -17,9 +18,9 @@ struct TotalCheck {
     bool matches = false;
     std::uint32_t computed = 0;
     std::uint32_t stored = 0;
-    // Empty when the total was taken from the temporary file; otherwise why that file could
+    // Nothing when the total was taken from the temporary file; otherwise why that file could
     // not be written or read back, the total then taken from the image in memory.
-    std::string tempFileProblem;
+    std::optional<Problem> tempFileProblem;
 };
 
 // Writes the image to `tempFile`, reads it back and holds the total of its first

@@ -18,9 +18,7 @@ struct DeviceReading {
     ReceiveResult reception;
     TotalCheck total; // set when the image was received
 
-    [[nodiscard]] bool received() const {
-        return reception.outcome == ReceiveResult::Outcome::Received;
-    }
+    [[nodiscard]] bool received() const { return reception.received(); }
     // The image as the dump file holds it: the first 270337 bytes of the receive buffer.
     [[nodiscard]] std::span<const std::uint8_t> image() const;
 };

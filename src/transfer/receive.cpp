@@ -98,8 +98,8 @@ bool sendByte(SerialPort& port, std::uint8_t byte) {
 // restored and closed.
 std::optional<SavedSettings> probe(SerialPort& port, const std::string& name,
                                    TransferObserver& observer, std::vector<PortAttempt>& attempts) {
-    if (!port.open(name)) {
-        const std::string why = port.openProblem();
+    if (const Result<void> opened = port.open(name); !opened.ok()) {
+        const std::string& why = opened.problem().reason;
         attempts.push_back({name, "не открывается" + (why.empty() ? "" : ": " + why)});
         return std::nullopt;
     }
@@ -122,6 +122,10 @@ std::optional<SavedSettings> probe(SerialPort& port, const std::string& name,
     port.setTimeouts(saved.timeouts);
     port.close();
     return std::nullopt;
+}
+
+Problem ended(ProblemKind kind, std::string_view text) {
+    return makeProblem(kind, {}, std::string(text));
 }
 
 // The port goes back as it was found, line settings included, on every way out.
@@ -153,12 +157,12 @@ ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNa
         if (saved) {
             restoreAndClose(port, *saved);
         }
-        result.outcome = ReceiveResult::Outcome::Cancelled;
+        result.outcome = ended(kStopped, texts::kCancelled);
         observer.statusText(std::string(texts::kCancelled));
         return result;
     }
     if (!saved) {
-        result.outcome = ReceiveResult::Outcome::NoDevice;
+        result.outcome = ended(kNoDevice, texts::kDeviceNotFound);
         observer.statusText(std::string(texts::kDeviceNotFound));
         return result;
     }
@@ -198,7 +202,7 @@ ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNa
         observer.statusColour(StatusColour::ButtonFace);
         observer.statusText(std::string(texts::kCancelled));
         observer.progressVisible(false);
-        result.outcome = ReceiveResult::Outcome::Cancelled;
+        result.outcome = ended(kStopped, texts::kCancelled);
         return result;
     }
     if (counter <= kBrokenOffCount) {
@@ -206,13 +210,13 @@ ReceiveResult receiveImage(SerialPort& port, std::span<const std::string> portNa
         observer.statusColour(StatusColour::ButtonFace);
         restoreAndClose(port, *saved);
         observer.progressVisible(false);
-        result.outcome = ReceiveResult::Outcome::Failed;
+        result.outcome = ended(kBrokenOff, texts::kReadError);
         return result;
     }
     observer.statusColour(StatusColour::Yellow);
     observer.progressPosition(0);
     observer.statusText(texts::received(counter));
-    result.outcome = ReceiveResult::Outcome::Received;
+    result.outcome = {};
     if (onReceived) {
         onReceived(result);
     }

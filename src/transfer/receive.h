@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "result/result.h"
 #include "transfer/serial_port.h"
 #include "transfer/transfer_observer.h"
 
@@ -26,10 +27,15 @@ struct PortAttempt {
     std::string outcome; // "не открывается: нет доступа", "не ответил на запрос связи"
 };
 
-struct ReceiveResult {
-    enum class Outcome { NoDevice, Failed, Cancelled, Received };
+// Why a reception brought no image, by the problem's kind; its reason is the status bar's text.
+inline constexpr ProblemKind kNoDevice = ProblemKind::NotFound;         // see `attempts`
+inline constexpr ProblemKind kBrokenOff = ProblemKind::ConnectionLost; // see `readCount`
+inline constexpr ProblemKind kStopped = ProblemKind::Cancelled;
 
-    Outcome outcome = Outcome::NoDevice;
+struct ReceiveResult {
+    // Nothing when the image came whole; otherwise no device answered, the stream broke off or
+    // the reading was stopped (kNoDevice, kBrokenOff, kStopped).
+    Result<void> outcome = makeProblem(kNoDevice, {}, {});
     std::string port;                  // the port the device answered on
     std::vector<PortAttempt> attempts; // the ports tried before it, or all when none answered
     // One per read request, the final one that returned nothing included: the bytes received
@@ -38,6 +44,10 @@ struct ReceiveResult {
     // kReceiveBufferSize bytes in arrival order, zero where nothing arrived; empty until the
     // device is found.
     std::vector<std::uint8_t> buffer;
+
+    [[nodiscard]] bool received() const { return outcome.ok(); }
+    // The kind of the reception's problem; only when it brought no image.
+    [[nodiscard]] ProblemKind failure() const { return outcome.problem().kind; }
 };
 
 // Finds the device on the first port of `portNames` that answers the handshake and receives

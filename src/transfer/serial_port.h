@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "result/result.h"
+
 namespace valta9::transfer {
 
 enum class Parity { None, Even, Odd, Space, Mark };
@@ -42,10 +44,9 @@ class SerialPort {
 public:
     virtual ~SerialPort() = default;
 
-    // Opens an existing port for reading and writing, not shared with anyone else.
-    [[nodiscard]] virtual bool open(const std::string& name) = 0;
-    // Why the last open failed, in words for the user; empty when the port does not say.
-    [[nodiscard]] virtual std::string openProblem() const { return {}; }
+    // Opens an existing port for reading and writing, not shared with anyone else; a refusal
+    // says why in words for the user, or nothing when the port does not say.
+    virtual Result<void> open(const std::string& name) = 0;
     virtual void close() = 0;
 
     [[nodiscard]] virtual LineSettings lineSettings() const = 0;

@@ -23,7 +23,7 @@ namespace {
 
 LoadedImage decoded(const std::vector<std::uint8_t>& bytes) {
     LoadedImage image;
-    EXPECT_TRUE(OpenDumpBytes(bytes, bytes.size(), "x.drn", image).opened());
+    EXPECT_TRUE(OpenDumpBytes(bytes, bytes.size(), "x.drn", image).ok());
     return image;
 }
 

@@ -177,10 +177,71 @@ TEST(RecordTables, PlanOfVisitsOneRowACraneInItsOrder) {
     EXPECT_EQ(std::get<double>(t.rows[1][4].value), 79.99) << "cut, not rounded to 80";
 }
 
+// Row `row` of the table as its CSV file holds it, with a decimal comma.
+std::string csvRow(const ExportTable& t, std::size_t row) {
+    ExportTable one = t;
+    one.rows = {t.rows.at(row)};
+    const std::string text = csvText(one, ",");
+    const std::size_t start = text.find("\r\n") + 2;
+    return text.substr(start, text.size() - start - 2);
+}
+
+// Every table that carries both winches puts each winch's value in its own column: the values
+// of winch 1 and winch 2 differ in every field, so a swap or a copy of one into the other shows.
+TEST(RecordTables, EachWinchInItsOwnColumn) {
+    DumpBuilder dump;
+    dump.bytes(frameAt(0), {0x05, 0x03, 0x26, 0x09, 0x30, 0x14})
+        .i32(frameAt(0) + 6, 1500)  // load on winch 1, kg
+        .i32(frameAt(0) + 10, 250)  // tare on winch 1
+        .i32(frameAt(0) + 14, 4750) // load on winch 2
+        .bytes(frameAt(0) + 18, {73, 0, 0x05, 0x0A, 85, 47, 3, 0})
+        .bytes(overloadAt(0), {120, 125})
+        .i32(overloadAt(0) + 2, 3000)
+        .i32(overloadAt(0) + 6, 3500)
+        .bytes(overloadAt(0) + 10, {0x10, 0x03, 0x26, 0x00, 0x30, 0x10})
+        .sealAll()
+        .bytes(frameAt(2047) + 31, {175})
+        .bytes(overloadAt(99) + 17, {175});
+    const LoadedImage image = dump.open();
+
+    StoredReading reading = storedReading();
+    reading.assessment.winches[0] = {1, 25000, 20.0, 100000, ResourceState::Normal};
+    reading.assessment.winches[1] = {2, 112500, 90.0, 12500, ResourceState::NearLimit};
+    CraneSummary crane;
+    crane.craneNumber = "00010007";
+    crane.recorderNumber = "02000007";
+    crane.readings = 3;
+    crane.lastAsOf = Date(std::chrono::year(2026) / 11 / 18);
+    crane.usedPercent = 90.0; // winch 2's, the larger
+    crane.usedPercent1 = 20.0;
+    crane.state = ResourceState::NearLimit;
+    crane.maxOverload = 125; // winch 2's moment
+    crane.serviceLifeEndYear = 2040;
+
+    const struct {
+        const char* name;
+        ExportTable table;
+        const char* row;
+    } cases[] = {
+        {"frames", framesTable(image.frames),
+         "0;05.03.26;14:30:09;7,30;1,500;0,250;4,750;85;47;=\"00000101\";=\"00001010\";3;Норма;0"},
+        {"overloads", overloadsTable(image.overloads),
+         "0;10.03.26;10:30:00;120;125;3,000;3,500;Норма;0"},
+        {"cranes", cranesTable(std::vector<CraneSummary>{crane}),
+         "=\"00010007\";=\"02000007\";3;18.11.2026;90,00;приближается к пределу;125;2040"},
+        {"readings", readingsTable(std::vector<StoredReading>{reading}),
+         "=\"12\";18.11.2026;20,00;90,00;приближается к пределу;;;/home/ivanov/crane7-0.drn;"
+         "13.12.2026 07:22:11 +03:00;ivanov;laptop-7;1.0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvRow(c.table, 0), c.row) << c.name;
+    }
+}
+
 TEST(WriteTable, WorkbookKeepsNumbersAsNumbersAndTextsAsTexts) {
     QTemporaryDir dir;
     const auto path = std::filesystem::path(dir.path().toStdString()) / "table.XLSX";
-    ASSERT_FALSE(writeTable(awkwardTable(), path, ","));
+    ASSERT_TRUE(writeTable(awkwardTable(), path, ",").ok());
     const auto bytes = bytesOf(path);
     const auto sheet = test::zipEntry(bytes, "xl/worksheets/sheet1.xml");
     const auto strings = test::zipEntry(bytes, "xl/sharedStrings.xml");
@@ -241,8 +302,8 @@ TEST_F(UsersLocale, WorkbookReadsBackAsTheCsvOfTheSameTable) {
         for (const char* point : {",", "."}) {
             const auto xlsx = folder / (std::string(c.name) + ".xlsx");
             const auto csv = folder / (std::string(c.name) + ".csv");
-            ASSERT_FALSE(writeTable(c.table, xlsx, point)) << c.name;
-            ASSERT_FALSE(writeTable(c.table, csv, point)) << c.name;
+            ASSERT_TRUE(writeTable(c.table, xlsx, point).ok()) << c.name;
+            ASSERT_TRUE(writeTable(c.table, csv, point).ok()) << c.name;
             EXPECT_EQ(test::xlsxDiffersFromCsv(xlsx, csv, point), "")
                 << c.name << " with " << point << " under " << std::setlocale(LC_NUMERIC, nullptr);
         }
@@ -252,17 +313,17 @@ TEST_F(UsersLocale, WorkbookReadsBackAsTheCsvOfTheSameTable) {
 TEST(WriteTable, RefusesOtherFormatsAndNeverReplacesItsInput) {
     QTemporaryDir dir;
     const auto folder = std::filesystem::path(dir.path().toStdString());
-    EXPECT_EQ(writeTable(awkwardTable(), folder / "table.txt", ",")->fault,
-              files::FileFault::NoName);
+    EXPECT_EQ(writeTable(awkwardTable(), folder / "table.txt", ",").problem().kind,
+              ProblemKind::BadInput);
     EXPECT_FALSE(std::filesystem::exists(folder / "table.txt"));
 
     const auto input = folder / "dump.csv";
     std::ofstream(input) << "the dump";
     files::WriteRules rules;
     rules.inputs.push_back(input);
-    const auto problem = writeTable(awkwardTable(), input, ",", rules);
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->fault, files::FileFault::SameAsInput);
+    const auto written = writeTable(awkwardTable(), input, ",", rules);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.problem().kind, ProblemKind::SameAsInput);
     EXPECT_EQ(bytesOf(input), (std::vector<std::uint8_t>{'t', 'h', 'e', ' ', 'd', 'u', 'm', 'p'}));
 }
 

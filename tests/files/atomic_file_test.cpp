@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "files/atomic_file.h"
+#include "files/file_problem.h"
 #include "temp_name.h"
 
 namespace valta9::files {
@@ -61,7 +62,7 @@ struct TargetCase {
     // Makes what stands at the target and returns the target to write.
     std::function<fs::path(const fs::path& dir)> setUp;
     WriteRules rules;
-    std::optional<FileFault> fault; // nothing: written
+    std::optional<ProblemKind> kind; // nothing: written
     // The file that holds kNew after a write, or must still hold kOld after a refusal.
     const char* checked;
 };
@@ -80,17 +81,18 @@ TEST_P(Targets, WriteOrRefuseWithoutLosingTheOldFile) {
         input = m_dir / input;
     }
 
-    const std::optional<FileProblem> problem = writeFileAtomically(target, kNew, rules);
+    const Result<void> written = writeFileAtomically(target, kNew, rules);
 
-    if (c.fault) {
-        ASSERT_TRUE(problem);
-        EXPECT_EQ(problem->fault, *c.fault) << problem->reason;
-        EXPECT_EQ(problem->path, target);
+    if (c.kind) {
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.problem().kind, *c.kind) << written.problem().reason;
+        EXPECT_EQ(written.problem().what, fileSubject(target));
+        EXPECT_EQ(written.problem().action, "записать");
         if (*c.checked != '\0') {
             EXPECT_EQ(contents(m_dir / c.checked), kOld);
         }
     } else {
-        ASSERT_FALSE(problem) << problem->message("записать");
+        ASSERT_TRUE(written.ok()) << written.problem().message();
         EXPECT_EQ(contents(m_dir / c.checked), std::string(kNew.begin(), kNew.end()));
     }
     // No hidden file is left behind, whatever happened.
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return d / "d.drn";
                    },
                    {{"d.drn"}},
-                   FileFault::SameAsInput,
+                   ProblemKind::SameAsInput,
                    "d.drn"},
         TargetCase{"InputReachedThroughALinkIsRefused",
                    [](const fs::path& d) {
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return d / "link.pdf";
                    },
                    {{"d.drn"}},
-                   FileFault::SameAsInput,
+                   ProblemKind::SameAsInput,
                    "d.drn"},
         TargetCase{"InputReachedThroughAHardLinkIsRefused",
                    [](const fs::path& d) {
@@ -139,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return d / "second.drn";
                    },
                    {{"d.drn"}},
-                   FileFault::SameAsInput,
+                   ProblemKind::SameAsInput,
                    "d.drn"},
         TargetCase{"LinkIsWrittenThroughAndStaysALink",
                    [](const fs::path& d) {
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::create_symlink("victim.txt", d / "temp.bin");
                        return d / "temp.bin";
                    },
-                   WriteRules{{}, false, false}, FileFault::NotRegular, "victim.txt"},
+                   WriteRules{{}, false, false}, ProblemKind::WrongKind, "victim.txt"},
         TargetCase{"ReadOnlyFileIsRefused",
                    [](const fs::path& d) {
                        put(d / "ro.drn", kOld);
@@ -173,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return d / "ro.drn";
                    },
                    {},
-                   FileFault::ReadOnly,
+                   ProblemKind::ReadOnly,
                    "ro.drn"},
         TargetCase{"FolderIsRefused",
                    [](const fs::path& d) {
@@ -181,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return d / "folder";
                    },
                    {},
-                   FileFault::IsFolder,
+                   ProblemKind::WrongKind,
                    ""},
         TargetCase{"NamedPipeIsRefusedWithoutBlocking",
                    [](const fs::path& d) {
@@ -189,22 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
                        return d / "pipe";
                    },
                    {},
-                   FileFault::NotRegular,
+                   ProblemKind::WrongKind,
                    ""},
         TargetCase{"DeviceIsRefused",
                    [](const fs::path&) { return fs::path("/dev/null"); },
                    {},
-                   FileFault::NotRegular,
+                   ProblemKind::WrongKind,
                    ""},
         TargetCase{"EmptyNameIsRefused",
                    [](const fs::path&) { return fs::path(); },
                    {},
-                   FileFault::NoName,
+                   ProblemKind::BadInput,
                    ""},
         TargetCase{"MissingFolderIsNamed",
                    [](const fs::path& d) { return d / "missing" / "x.pdf"; },
                    {},
-                   FileFault::Missing,
+                   ProblemKind::NotFound,
                    ""},
         TargetCase{
             "LongestNameHasRoomForItsTemporaryFile",
@@ -221,13 +223,14 @@ TEST_F(Folder, TheNameHoldsTheOldFileUntilTheNewOneIsComplete) {
     const fs::path target = m_dir / "dump.drn";
     put(target, kOld);
     AtomicFile file;
-    ASSERT_FALSE(file.open(target));
-    ASSERT_FALSE(file.write(kNew));
+    ASSERT_TRUE(file.open(target).ok());
+    ASSERT_TRUE(file.write(kNew).ok());
     EXPECT_EQ(contents(target), kOld); // while the operator is asked
     ASSERT_EQ(names().size(), 2u);
     std::vector<std::uint8_t> back(kNew.size());
-    std::size_t got = 0;
-    ASSERT_FALSE(file.readBack(0, back, got));
+    const Result<std::size_t> got = file.readBack(0, back);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(*got, kNew.size());
     EXPECT_EQ(back, kNew);
     file.abandon();
     EXPECT_EQ(names(), std::vector<std::string>{"dump.drn"});
@@ -239,7 +242,7 @@ TEST_F(Folder, ReplacedFileKeepsItsPermissions) {
     put(target, kOld);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                 fs::perms::group_write);
-    ASSERT_FALSE(writeFileAtomically(target, kNew));
+    ASSERT_TRUE(writeFileAtomically(target, kNew).ok());
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                     fs::perms::group_read | fs::perms::group_write);
 }
@@ -252,7 +255,7 @@ TEST_F(Folder, LeftoversOfAKilledSaveGoWithTheNextSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         AtomicFile file;
-        const bool opened = !file.open(target) && !file.write(kNew);
+        const bool opened = file.open(target).ok() && file.write(kNew).ok();
         ::_exit(opened ? 0 : 1); // no destructor runs: as killed
     }
     int status = 0;
@@ -264,20 +267,20 @@ TEST_F(Folder, LeftoversOfAKilledSaveGoWithTheNextSave) {
     EXPECT_FALSE(isLeftoverOf(left.front(), "other.drn"));
 
     // Just made: it may be another save's between creating its file and locking it.
-    ASSERT_FALSE(writeFileAtomically(target, kNew));
+    ASSERT_TRUE(writeFileAtomically(target, kNew).ok());
     EXPECT_EQ(names(), (std::vector<std::string>{left.front(), "dump.drn"}));
     fs::remove(target);
     fs::last_write_time(m_dir / left.front(),
                         fs::file_time_type::clock::now() - std::chrono::minutes(2));
 
     AtomicFile underWay;
-    ASSERT_FALSE(underWay.open(target));
+    ASSERT_TRUE(underWay.open(target).ok());
     EXPECT_EQ(names().size(), 1u); // the leftover went, the new one stands
 
-    ASSERT_FALSE(writeFileAtomically(target, kNew));
+    ASSERT_TRUE(writeFileAtomically(target, kNew).ok());
     EXPECT_EQ(names().size(), 2u); // the one under way was left alone
-    ASSERT_FALSE(underWay.write(kNew));
-    ASSERT_FALSE(underWay.commit());
+    ASSERT_TRUE(underWay.write(kNew).ok());
+    ASSERT_TRUE(underWay.commit().ok());
     EXPECT_EQ(names(), std::vector<std::string>{"dump.drn"});
 }
 
@@ -292,8 +295,8 @@ TEST_F(Folder, FailedWriteLeavesTheOlderFile) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4, 4};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const auto problem = writeFileAtomically(target, kNew);
-        ::_exit(problem && problem->fault == FileFault::Failed ? 0 : 1);
+        const auto written = writeFileAtomically(target, kNew);
+        ::_exit(!written.ok() && written.problem().kind == ProblemKind::Failed ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -36,8 +36,7 @@ const std::vector<std::string> kServiceMessages = {
 
 TEST(OpenDump, ErasedMemoryReportsEveryServiceBlockThenTheSettings) {
     OpenReport report;
-    DumpBuilder(0xFF).open(&report);
-    ASSERT_TRUE(report.opened());
+    ASSERT_TRUE(DumpBuilder(0xFF).open(&report).loaded);
     auto expected = kServiceMessages;
     expected.push_back("Ошибка контольной суммы структуры \"Parametr\"");
     EXPECT_EQ(report.messages, expected);
@@ -46,7 +45,6 @@ TEST(OpenDump, ErasedMemoryReportsEveryServiceBlockThenTheSettings) {
 TEST(OpenDump, SealedDumpOpensWithoutMessages) {
     OpenReport report;
     const LoadedImage image = DumpBuilder().sealAll().open(&report);
-    EXPECT_TRUE(report.opened());
     EXPECT_TRUE(report.messages.empty());
     EXPECT_TRUE(image.loaded);
     EXPECT_EQ(image.path, "test.drn");
@@ -87,14 +85,14 @@ TEST(OpenDump, FileShorterThanTheImageIsRefusedAndChangesNothing) {
     for (const auto& c : cases) {
         LoadedImage image = previous;
         std::vector<std::uint8_t> bytes(c.size, 0xFF);
-        const OpenReport report = OpenDumpBytes(bytes, bytes.size(), "short.drn", image);
-        EXPECT_EQ(report.opened(), c.opened) << c.size;
+        const Result<OpenReport> report = OpenDumpBytes(bytes, bytes.size(), "short.drn", image);
+        EXPECT_EQ(report.ok(), c.opened) << c.size;
         if (!c.opened) {
-            EXPECT_EQ(report.error, "Файл повреждён или не является дампом РП:\nshort.drn: "
-                                    "размер " +
-                                        std::to_string(c.size) +
-                                        " байт, ожидается не менее 270337.");
-            EXPECT_TRUE(report.messages.empty());
+            EXPECT_EQ(report.problem().kind, kNotADump);
+            EXPECT_EQ(openFailureMessage(report.problem()),
+                      "Файл повреждён или не является дампом РП:\nshort.drn: "
+                      "размер " +
+                          std::to_string(c.size) + " байт, ожидается не менее 270337.");
             EXPECT_EQ(image.path, "test.drn");
             EXPECT_EQ(image.service.craneNumber, "00123456");
         }
@@ -139,9 +137,10 @@ TEST_F(DumpFileTest, UnreadablePathsKeepThePreviousDumpAndSayWhy) {
     cases.push_back({"/dev/zero", "не является обычным файлом: это символьное устройство"});
 #endif
     for (const auto& c : cases) {
-        const OpenReport report = OpenDump(c.path, image);
-        EXPECT_EQ(report.status, OpenStatus::CannotOpen);
-        EXPECT_EQ(report.error,
+        const Result<OpenReport> report = OpenDump(c.path, image);
+        ASSERT_FALSE(report.ok());
+        EXPECT_NE(report.problem().kind, kNotADump);
+        EXPECT_EQ(openFailureMessage(report.problem()),
                   "\n Файл не удальсь открыть!\n" + c.path.string() + ": " + c.reason);
         EXPECT_EQ(image.path, "test.drn");
         EXPECT_EQ(image.service.craneNumber, "00000001");
@@ -155,7 +154,7 @@ TEST_F(DumpFileTest, ReadsTheTailUpToTheEndOfTheFileOnly) {
     dump.append({0x31, 0x35, 0x2E, 0x30, 0x34});
     LoadedImage image;
     const auto report = OpenDump(write("tail.drn", dump.build()), image);
-    ASSERT_TRUE(report.opened());
+    ASSERT_TRUE(report.ok());
     EXPECT_EQ(image.fileSize, 270337u + 155u);
     EXPECT_EQ(image.operatorInfo.date, "15.04");
     EXPECT_EQ(image.operatorInfo.name, "");
@@ -166,7 +165,7 @@ TEST_F(DumpFileTest, ReadsTheTailUpToTheEndOfTheFileOnly) {
     std::vector<std::uint8_t> bytes = full.build();
     std::fill_n(bytes.begin() + test::kTail, 50, std::uint8_t{0xC0}); // "А" × 50
     const auto longReport = OpenDump(write("long.drn", bytes), image);
-    ASSERT_TRUE(longReport.opened());
+    ASSERT_TRUE(longReport.ok());
     EXPECT_EQ(image.fileSize, bytes.size());
     std::string fifty;
     for (int i = 0; i < 50; ++i) {
@@ -180,9 +179,9 @@ TEST(OpenDump, SecondOpenReplacesEveryOperatorTextAlsoWithEmptyOnes) {
     first.sealAll().resize(test::kTail).append({0xC8, 0xE2});
     LoadedImage image = first.open();
     EXPECT_EQ(image.operatorInfo.name, "Ив");
-    const OpenReport report =
+    const Result<OpenReport> report =
         OpenDumpBytes(DumpBuilder().sealAll().build(), test::kImage, "second.drn", image);
-    ASSERT_TRUE(report.opened());
+    ASSERT_TRUE(report.ok());
     EXPECT_EQ(image.operatorInfo.name, "");
     EXPECT_EQ(image.path, "second.drn");
 }

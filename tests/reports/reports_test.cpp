@@ -45,7 +45,7 @@ namespace {
 
 // Whether the report's PDF was written to `file`.
 bool writePdf(const Report& report, const QString& file) {
-    return !writeReportPdf(report, std::filesystem::path(file.toStdU16String()));
+    return writeReportPdf(report, std::filesystem::path(file.toStdU16String())).ok();
 }
 
 // Page margins restated: what the reader of the file measures from the paper's edge.

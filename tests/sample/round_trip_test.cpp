@@ -28,8 +28,9 @@ class SampleRoundTrip : public ::testing::TestWithParam<std::uint32_t> {
 protected:
     void SetUp() override {
         m_dump = sample::generateSampleDump(GetParam());
-        m_report = OpenDumpBytes(m_dump.bytes, m_dump.bytes.size(), "sample.drn", m_image);
-        ASSERT_TRUE(m_report.opened());
+        auto opened = OpenDumpBytes(m_dump.bytes, m_dump.bytes.size(), "sample.drn", m_image);
+        ASSERT_TRUE(opened.ok());
+        m_report = std::move(*opened);
     }
     SampleDump m_dump;
     LoadedImage m_image;

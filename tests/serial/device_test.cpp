@@ -19,7 +19,6 @@ namespace valta9::test {
 namespace {
 
 using transfer::ReceiveResult;
-using Outcome = ReceiveResult::Outcome;
 
 constexpr std::size_t kImage = 270337;
 
@@ -73,7 +72,7 @@ TEST_P(DeviceReading, EachFaultEndsWithItsOutcomeAndThePortFree) {
     const transfer::DeviceReading r =
         transfer::readDevice(port, names, observer, temp.toStdString());
 
-    EXPECT_EQ(r.reception.outcome, c.outcome);
+    EXPECT_EQ(outcomeOf(r.reception), c.outcome);
     EXPECT_GE(r.reception.readCount, c.minCount);
     EXPECT_LE(r.reception.readCount, c.maxCount);
     if (c.outcome == Outcome::Received) {

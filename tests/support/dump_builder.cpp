@@ -83,9 +83,9 @@ DumpBuilder& DumpBuilder::append(std::initializer_list<std::uint8_t> values) {
 
 LoadedImage DumpBuilder::open(OpenReport* report) const {
     LoadedImage image;
-    OpenReport r = OpenDumpBytes(m_bytes, m_bytes.size(), "test.drn", image);
+    Result<OpenReport> r = OpenDumpBytes(m_bytes, m_bytes.size(), "test.drn", image);
     if (report != nullptr) {
-        *report = std::move(r);
+        *report = r ? std::move(*r) : OpenReport{};
     }
     return image;
 }

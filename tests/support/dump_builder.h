@@ -47,7 +47,8 @@ public:
 
     [[nodiscard]] const std::vector<std::uint8_t>& build() const { return m_bytes; }
 
-    // Decodes the bytes as the open command does.
+    // Decodes the bytes as the open command does; an image that is not loaded, and an empty
+    // report, when the open refuses them.
     LoadedImage open(OpenReport* report = nullptr) const;
 
 private:

@@ -99,10 +99,11 @@ TEST_P(TotalCheck, AddsTheFirst264191BytesThroughTheTemporaryFile) {
         EXPECT_NE(check.computed, check.stored);
     }
     if (c.tempWritable) {
-        EXPECT_TRUE(check.tempFileProblem.empty());
+        EXPECT_FALSE(check.tempFileProblem);
         EXPECT_EQ(readFile(temp), image);
     } else {
-        EXPECT_EQ(check.tempFileProblem,
+        ASSERT_TRUE(check.tempFileProblem);
+        EXPECT_EQ(check.tempFileProblem->message(),
                   "Не удалось использовать временный файл " + temp.string() +
                       " (нет такого файла или папки). Контрольная сумма рассчитана по "
                       "принятым данным.");
@@ -142,8 +143,8 @@ TEST_F(CaptureTest, TwoReadingsAtOnceEachJudgeTheirOwnImage) {
         other.join();
         ASSERT_TRUE(goodCheck.matches) << round;
         ASSERT_FALSE(badCheck.matches) << round;
-        EXPECT_TRUE(goodCheck.tempFileProblem.empty()) << goodCheck.tempFileProblem;
-        EXPECT_TRUE(badCheck.tempFileProblem.empty()) << badCheck.tempFileProblem;
+        EXPECT_FALSE(goodCheck.tempFileProblem) << goodCheck.tempFileProblem->message();
+        EXPECT_FALSE(badCheck.tempFileProblem) << badCheck.tempFileProblem->message();
     }
     // One of the two copies stands under the name, and nothing else is left.
     EXPECT_EQ(files(), std::vector<fs::path>{"temp.bin"});
@@ -155,7 +156,7 @@ TEST_F(CaptureTest, DumpIsTheImageThenTheFourSlots) {
     const OperatorInfo info{"Иванов", "Н/123", std::string(60, 'x'), "15.04.03 11-56"};
     const fs::path target = m_dir / "dump.drn";
 
-    ASSERT_FALSE(transfer::writeDump(target, image, EncodeOperatorTail(info)));
+    ASSERT_TRUE(transfer::writeDump(target, image, EncodeOperatorTail(info)).ok());
 
     const auto bytes = readFile(target);
     ASSERT_EQ(bytes.size(), 270501u);

@@ -7,10 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "transfer/receive.h"
 #include "transfer/serial_port.h"
 #include "transfer/transfer_observer.h"
 
 namespace valta9::test {
+
+// A reception's outcome as one value, for tables of cases.
+enum class Outcome { NoDevice, Failed, Cancelled, Received };
+
+inline Outcome outcomeOf(const transfer::ReceiveResult& r) {
+    if (r.received()) {
+        return Outcome::Received;
+    }
+    switch (r.failure()) {
+    case transfer::kNoDevice:
+        return Outcome::NoDevice;
+    case transfer::kStopped:
+        return Outcome::Cancelled;
+    default:
+        return Outcome::Failed;
+    }
+}
 
 // What stands behind one port name of the fake line.
 struct FakeDevice {
@@ -39,17 +57,17 @@ public:
         transfer::Timeouts timeouts;
     };
 
-    bool open(const std::string& name) override {
+    Result<void> open(const std::string& name) override {
         log.push_back("open " + name);
         const auto it = devices.find(name);
         if (!m_open.empty() || it == devices.end() || !it->second.opens) {
-            return false;
+            return makeProblem(ProblemKind::NotFound, "порт " + name, {});
         }
         m_open = name;
         m_line = kFoundLine;
         m_timeouts = kFoundTimeouts;
         m_pending.clear();
-        return true;
+        return {};
     }
     void close() override {
         log.push_back("close " + m_open);

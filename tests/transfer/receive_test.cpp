@@ -11,7 +11,6 @@ namespace valta9::test {
 namespace {
 
 using transfer::ReceiveResult;
-using Outcome = ReceiveResult::Outcome;
 
 // Restated from the protocol rather than taken from it.
 constexpr std::size_t kImage = 270337;
@@ -59,11 +58,11 @@ TEST(Reception, HappyPathTalksToThePortInOrder) {
     std::size_t loggedWhenReceived = 0;
     const ReceiveResult r =
         transfer::receiveImage(port, names, observer, {}, [&](const ReceiveResult& received) {
-            EXPECT_EQ(received.outcome, Outcome::Received);
+            EXPECT_EQ(outcomeOf(received), Outcome::Received);
             loggedWhenReceived = port.log.size();
         });
 
-    ASSERT_EQ(r.outcome, Outcome::Received);
+    ASSERT_EQ(outcomeOf(r), Outcome::Received);
     EXPECT_EQ(loggedWhenReceived, 7u); // up to the short silence, before the port is put back
     EXPECT_EQ(r.port, "COM3");
     EXPECT_EQ(port.log, (std::vector<std::string>{
@@ -110,7 +109,7 @@ TEST_P(ReadCounter, CountsEveryReadRequestAndJudgesByIt) {
 
     const ReceiveResult r = transfer::receiveImage(port, names, observer);
 
-    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(outcomeOf(r), c.outcome);
     EXPECT_EQ(r.readCount, c.readCount);
     // One read for the handshake; each read of the reception advanced the counter.
     EXPECT_EQ(port.reads, 1 + c.readCount);
@@ -187,11 +186,11 @@ TEST_P(PortScan, TriesThePortsInOrderUpToTheFirstAnswer) {
                  [](const std::string& s) { return s.starts_with("open "); });
     EXPECT_EQ(opens, expectedOpens);
     if (*c.found == '\0') {
-        EXPECT_EQ(r.outcome, Outcome::NoDevice);
+        EXPECT_EQ(outcomeOf(r), Outcome::NoDevice);
         EXPECT_EQ(observer.events.back(), "text Устройство не обнаружено!");
         EXPECT_TRUE(r.buffer.empty());
     } else {
-        EXPECT_EQ(r.outcome, Outcome::Received);
+        EXPECT_EQ(outcomeOf(r), Outcome::Received);
         EXPECT_EQ(r.port, c.found);
     }
     // A port that answered wrongly was asked only the handshake.
@@ -230,7 +229,7 @@ TEST(Reception, RefusedSettingsAreNamedInTheStageText) {
 
     const ReceiveResult r = transfer::receiveImage(port, names, observer);
 
-    EXPECT_EQ(r.outcome, Outcome::Failed); // the device answered, then sent nothing
+    EXPECT_EQ(outcomeOf(r), Outcome::Failed); // the device answered, then sent nothing
     EXPECT_EQ(observer.events[1], "text Порт /dev/pts/7 не принял: контроль четности (even), "
                                   "тайм-ауты. Проверка связи продолжается");
     EXPECT_NE(std::find(port.log.begin(), port.log.end(), "write 02"), port.log.end());
@@ -255,7 +254,7 @@ TEST(Reception, CancelStopsAtTheNextByteAndPutsThePortBack) {
 
         const ReceiveResult r = transfer::receiveImage(port, names, observer, stop.get_token());
 
-        EXPECT_EQ(r.outcome, Outcome::Cancelled);
+        EXPECT_EQ(outcomeOf(r), Outcome::Cancelled);
         EXPECT_EQ(observer.events.back() == "progress hidden" ? observer.events.end()[-2]
                                                               : observer.events.back(),
                   "text Считывание отменено пользователем!");

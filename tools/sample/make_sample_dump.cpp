@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
 
     const auto dump = crane ? valta9::sample::generateCraneReading(*crane, reading)
                             : valta9::sample::generateSampleDump(seed);
-    if (const auto problem = valta9::files::writeFileAtomically(out, dump.bytes)) {
-        std::cerr << problem->message("записать") << '\n';
+    if (const auto written = valta9::files::writeFileAtomically(out, dump.bytes); !written) {
+        std::cerr << written.problem().message() << '\n';
         return 2;
     }
     return 0;

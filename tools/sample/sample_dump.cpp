@@ -663,7 +663,7 @@ SampleDump generateCraneReading(std::uint32_t crane, int reading) {
 bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     files::WriteRules rules;
     rules.durable = false; // fixtures of tests and benchmarks, made anew at every run
-    return !files::writeFileAtomically(path, bytes, rules);
+    return files::writeFileAtomically(path, bytes, rules).ok();
 }
 
 } // namespace valta9::sample

@@ -37,6 +37,7 @@
 #include "app/translations.h"
 #include "app/visit_plan_panel.h"
 #include "files/atomic_file.h"
+#include "files/file_problem.h"
 #include "presentation/frame_time.h"
 #include "reports/byte_span.h"
 #include "reports/frame_range_dialog.h"
@@ -80,18 +81,17 @@ void settle(
 bool savePng(const QImage& image, const QString& path) {
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    std::optional<valta9::files::FileProblem> problem;
-    if (image.isNull() || !image.save(&png, "PNG")) {
-        problem = valta9::files::FileProblem{valta9::files::FileFault::Failed,
-                                             path.toStdU16String(), "не удалось снять экран"};
-    } else {
-        problem =
+    valta9::Result<void> written =
+        valta9::files::fileProblem(valta9::ProblemKind::Failed, path.toStdU16String(),
+                                   "не удалось снять экран", valta9::files::kWrite);
+    if (!image.isNull() && image.save(&png, "PNG")) {
+        written =
             valta9::files::writeFileAtomically(path.toStdU16String(), valta9::bytesOf(png.data()));
     }
-    if (problem) {
-        QTextStream(stderr) << QString::fromStdString(problem->message("записать")) << '\n';
+    if (!written) {
+        QTextStream(stderr) << QString::fromStdString(written.problem().message()) << '\n';
     }
-    return !problem;
+    return written.ok();
 }
 
 // The screens and windows taken, in order, and the ones that go on the sheet.
