@@ -252,6 +252,9 @@ TEST_P(SystemOfRecord, AnOverloadOnlyOnWinch2CountsEverywhere) {
     const AddOutcome later = take(archive->add(
         build({.crane = 0x46, .overloads = {{0, 133, {0x10, 0x03, 0x26}}}}), "b.drn"));
 
+    const auto history = take(archive->history("00000046"));
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].maxOverload, 133);
     const auto cranes = take(archive->cranes());
     ASSERT_EQ(cranes.size(), 1u);
     EXPECT_EQ(cranes[0].maxOverload, 133);
@@ -292,6 +295,42 @@ TEST_P(SystemOfRecord, EachWinchIsAssessedByItsOwnNumber) {
     EXPECT_EQ(cranes[0].usedPercent1, 20.0);
     EXPECT_EQ(cranes[0].state, ResourceState::NearLimit);
     EXPECT_EQ(take(archive->query({.usedMin = 90})).size(), 1u);
+}
+
+// The plan's two questions take their day as the first one that does not count: a crane read
+// on the day asked is not due, one whose resource ends on the day asked does not end before it.
+TEST_P(SystemOfRecord, PlanQuestionsStopShortOfTheirDay) {
+    auto archive = openArchive();
+    ASSERT_TRUE(archive);
+    take(archive->add(build({.crane = 0x48, .char1 = 62500}), "read.drn"));
+    take(archive->add(build({.crane = 0x49, .date = {0x31, 0x04, 0x26}}), "undated.drn"));
+    const auto cranes = take(archive->cranes());
+    ASSERT_EQ(cranes.size(), 2u);
+    ASSERT_EQ(cranes[0].lastAsOf, parseIsoDate("2026-06-15"));
+    ASSERT_TRUE(cranes[0].projectedEnd);
+    const Date end = *cranes[0].projectedEnd;
+    const auto numbers = [&](FleetQuery q) {
+        std::vector<std::string> out;
+        for (const CraneSummary& c : take(archive->query(q))) {
+            out.push_back(c.craneNumber);
+        }
+        return out;
+    };
+    using Numbers = std::vector<std::string>;
+    EXPECT_EQ(numbers({.notReadSince = parseIsoDate("2026-06-15")}), Numbers{"00000049"})
+        << "a crane without a dated reading is always due";
+    EXPECT_EQ(numbers({.notReadSince = parseIsoDate("2026-06-16")}),
+              (Numbers{"00000048", "00000049"}));
+    EXPECT_EQ(numbers({.exhaustedBefore = end}), Numbers{});
+    EXPECT_EQ(numbers({.exhaustedBefore = end + std::chrono::days{1}}), Numbers{"00000048"});
+
+    const CliRun r = cli({"archive", "query", "--not-read-since", "2026-06-16",
+                          "--exhausted-before", isoDate(end + std::chrono::days{1}), "--json",
+                          "--archive", locationText()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto listed = nlohmann::json::parse(r.out);
+    ASSERT_EQ(listed.size(), 1u) << r.out;
+    EXPECT_EQ(listed[0].at("crane_number"), "00000048");
 }
 
 TEST_P(SystemOfRecord, CheckFindsRowsThatNoLongerMatchTheirDumps) {
