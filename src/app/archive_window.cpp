@@ -60,7 +60,8 @@ Result<std::unique_ptr<LoadedImage>> decodeStored(archive::Archive& archive, std
         return bytes.problem();
     }
     auto image = std::make_unique<LoadedImage>();
-    const auto opened = OpenDumpBytes(*bytes, bytes->size(), "чтение " + std::to_string(id), *image);
+    const auto opened =
+        OpenDumpBytes(*bytes, bytes->size(), "чтение " + std::to_string(id), *image);
     if (!opened) {
         return makeProblem(ProblemKind::Damaged, "Чтение " + std::to_string(id),
                            openFailureMessage(opened.problem()));
@@ -627,8 +628,7 @@ void ArchiveWindow::exportCranes() {
     if (target.isEmpty()) {
         return;
     }
-    if (const auto written =
-            writeTable(cranesTable(shown), target.toStdU16String(), m_setup.point);
+    if (const auto written = writeTable(cranesTable(shown), target.toStdU16String(), m_setup.point);
         !written) {
         m_setup.prompts.error(this, qs(written.problem().message()));
         return;

@@ -142,8 +142,8 @@ Result<std::unique_ptr<Archive>> Archive::open(const ArchiveLocation& location, 
     }
     if (location.engine == ArchiveEngine::Sqlite && access == Access::Write) {
         // Readers go on while another program writes; kept in the file once set.
-        if (auto problem = run.exec("PRAGMA journal_mode=WAL")) {
-            return *problem;
+        if (auto done = run.exec("PRAGMA journal_mode=WAL"); !done) {
+            return done.problem();
         }
     }
     return std::unique_ptr<Archive>(

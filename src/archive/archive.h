@@ -119,8 +119,8 @@ private:
 
     Archive(ArchiveLocation location, std::unique_ptr<Connection> connection, Stamp stamp);
 
-    [[nodiscard]] std::optional<Problem> storeBatch(std::vector<PreparedReading*>& batch,
-                                                    std::vector<AddOutcome*>& outcomes);
+    [[nodiscard]] Result<void> storeBatch(std::vector<PreparedReading*>& batch,
+                                          std::vector<AddOutcome*>& outcomes);
     [[nodiscard]] Result<std::vector<CraneSummary>> craneRows(const FleetQuery* filter);
     [[nodiscard]] Result<std::vector<StoredReading>> readingsWhere(std::string_view condition,
                                                                    const QVariantList& bound);

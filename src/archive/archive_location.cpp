@@ -90,16 +90,15 @@ std::optional<int> seconds(std::string_view value, int most) {
     return n >= 1 && n <= most ? std::optional<int>(n) : std::nullopt;
 }
 
-std::optional<Problem> refuseUser(const std::string& user) {
+Result<void> refuseUser(const std::string& user) {
     // "user:password" in any spelling is a password in the address.
     if (user.find(':') != std::string::npos) {
         return badLocation(std::string(kPasswordRefusal));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Problem> setKeyword(ArchiveLocation& at, const std::string& key,
-                                  const std::string& value) {
+Result<void> setKeyword(ArchiveLocation& at, const std::string& key, const std::string& value) {
     if (key == "password") {
         return badLocation(std::string(kPasswordRefusal));
     }
@@ -110,7 +109,7 @@ std::optional<Problem> setKeyword(ArchiveLocation& at, const std::string& key,
                                " должно быть целым числом секунд от 1 до 86400");
         }
         (key == "lock_timeout" ? at.lockTimeoutSeconds : at.statementTimeoutSeconds) = *limit;
-        return std::nullopt;
+        return {};
     }
     if (std::find(kPostgresKeywords.begin(), kPostgresKeywords.end(), key) ==
         kPostgresKeywords.end()) {
@@ -128,8 +127,8 @@ std::optional<Problem> setKeyword(ArchiveLocation& at, const std::string& key,
     } else if (key == "dbname") {
         at.database = value;
     } else if (key == "user") {
-        if (auto problem = refuseUser(value)) {
-            return problem;
+        if (auto done = refuseUser(value); !done) {
+            return done.problem();
         }
         at.user = value;
     } else if (key == "port") {
@@ -150,7 +149,7 @@ std::optional<Problem> setKeyword(ArchiveLocation& at, const std::string& key,
         }
         at.options.emplace_back(key, value);
     }
-    return std::nullopt;
+    return {};
 }
 
 Result<ArchiveLocation> parsePostgresUrl(std::string_view rest) {
@@ -176,8 +175,8 @@ Result<ArchiveLocation> parsePostgresUrl(std::string_view rest) {
         if (!user) {
             return badLocation("неверная запись имени пользователя");
         }
-        if (auto problem = refuseUser(*user)) {
-            return *problem;
+        if (auto done = refuseUser(*user); !done) {
+            return done.problem();
         }
         if (user->empty()) {
             return badLocation("пустое имя пользователя перед «@»");
@@ -212,8 +211,8 @@ Result<ArchiveLocation> parsePostgresUrl(std::string_view rest) {
     at.host = *host;
     at.database = *database;
     if (!portPart.empty()) {
-        if (auto problem = setKeyword(at, "port", std::string(portPart))) {
-            return *problem;
+        if (auto done = setKeyword(at, "port", std::string(portPart)); !done) {
+            return done.problem();
         }
     }
     if (hasQuery && query.empty()) {
@@ -234,8 +233,8 @@ Result<ArchiveLocation> parsePostgresUrl(std::string_view rest) {
         if (!key || !value) {
             return badLocation("неверная запись параметров после «?»");
         }
-        if (auto problem = setKeyword(at, *key, *value)) {
-            return *problem;
+        if (auto done = setKeyword(at, *key, *value); !done) {
+            return done.problem();
         }
         if (amp == std::string_view::npos) {
             break;

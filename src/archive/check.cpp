@@ -55,11 +55,12 @@ Result<CheckReport> Archive::check() {
     SqlRun& run = *m_run;
     QSqlQuery query = run.query();
     const int dumpAt = static_cast<int>(readingColumns().size());
-    if (auto problem = run.exec(query, "SELECT " + columnList(readingColumns(), "r") +
-                                           ", d.size, d.compression, d.data FROM readings r "
-                                           "LEFT JOIN dumps d ON d.sha256 = r.sha256 ORDER BY "
-                                           "r.id")) {
-        return *problem;
+    if (auto done = run.exec(query, "SELECT " + columnList(readingColumns(), "r") +
+                                        ", d.size, d.compression, d.data FROM readings r "
+                                        "LEFT JOIN dumps d ON d.sha256 = r.sha256 ORDER BY "
+                                        "r.id");
+        !done) {
+        return done.problem();
     }
     std::vector<StoredReading> stored;
     std::map<CraneKey, std::set<Event>> fromDumps;
@@ -116,9 +117,10 @@ Result<CheckReport> Archive::check() {
 
     // The overload records: each crane's, as its dumps hold them.
     QSqlQuery events = run.query();
-    if (auto problem = run.exec(events, "SELECT crane_number, recorder_number, date, time, "
-                                        "moment1, moment2 FROM overloads")) {
-        return *problem;
+    if (auto done = run.exec(events, "SELECT crane_number, recorder_number, date, time, "
+                                     "moment1, moment2 FROM overloads");
+        !done) {
+        return done.problem();
     }
     std::map<CraneKey, std::set<Event>> inArchive;
     while (events.next()) {
@@ -162,9 +164,10 @@ Result<CheckReport> Archive::check() {
         }
     }
     QSqlQuery summaries = run.query();
-    if (auto problem = run.exec(summaries, "SELECT " + columnList(craneColumns()) +
-                                               " FROM crane_summaries WHERE readings > 0")) {
-        return *problem;
+    if (auto done = run.exec(summaries, "SELECT " + columnList(craneColumns()) +
+                                            " FROM crane_summaries WHERE readings > 0");
+        !done) {
+        return done.problem();
     }
     std::set<CraneKey> summarised;
     while (summaries.next()) {

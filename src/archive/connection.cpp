@@ -71,7 +71,7 @@ std::vector<std::pair<std::string, std::string>> postgresPairs(const ArchiveLoca
 // Qt joins the keywords into one text for libpq. Each value is quoted the way libpq reads it,
 // and the text is read back by libpq itself before it is used: every keyword must come back
 // with exactly the value asked for, so that no value can become another keyword.
-std::optional<Problem> checkConnectionText(const ArchiveLocation& at, const QString& options) {
+Result<void> checkConnectionText(const ArchiveLocation& at, const QString& options) {
     QString text;
     const auto add = [&](const char* key, const std::string& value) {
         text += QLatin1String(text.isEmpty() ? "" : " ") + QLatin1String(key) + QLatin1String("=") +
@@ -121,7 +121,7 @@ std::optional<Problem> checkConnectionText(const ArchiveLocation& at, const QStr
     if (got != asked) {
         return refused("параметры подключения дошли бы до libpq не такими, как заданы");
     }
-    return std::nullopt;
+    return {};
 }
 
 // Words for the messages of libpq at connection time, which carry no SQLSTATE.
@@ -414,8 +414,8 @@ Result<void> Connection::connect(bool immutable) {
             options << qs(key + "=" + quoted(value));
         }
         const QString joined = options.join(QLatin1Char(';'));
-        if (auto problem = checkConnectionText(m_location, joined)) {
-            return *problem;
+        if (auto done = checkConnectionText(m_location, joined); !done) {
+            return done.problem();
         }
         m_db.setConnectOptions(joined);
     }
@@ -492,8 +492,8 @@ void Connection::statementStarts() {
                      static_cast<std::int64_t>(m_location.statementTimeoutSeconds) * 1000);
 }
 
-std::optional<Problem> Connection::copyIn(const std::string& statement,
-                                          const std::vector<std::uint8_t>& data) {
+Result<void> Connection::copyIn(const std::string& statement,
+                                const std::vector<std::uint8_t>& data) {
     PGconn* conn = postgresHandle(m_db);
     const auto failed = [&](PGresult* result) {
         const char* state =
@@ -545,11 +545,14 @@ std::optional<Problem> Connection::copyIn(const std::string& statement,
     if (!sent && !problem) {
         problem = failed(nullptr);
     }
-    return problem;
+    if (problem) {
+        return *problem;
+    }
+    return {};
 }
 
-std::optional<Problem> Connection::insertRows(const std::string& statement, std::size_t rows,
-                                              const RowBinder& bind) {
+Result<void> Connection::insertRows(const std::string& statement, std::size_t rows,
+                                    const RowBinder& bind) {
     const QVariant driverHandle = m_db.driver()->handle();
     if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0) {
         return makeProblem(ProblemKind::ConnectionLost, m_subject, "соединение с архивом закрыто");
@@ -581,7 +584,10 @@ std::optional<Problem> Connection::insertRows(const std::string& statement, std:
         sqlite3_clear_bindings(insert);
     }
     sqlite3_finalize(insert);
-    return problem;
+    if (problem) {
+        return *problem;
+    }
+    return {};
 }
 
 std::string driverText(const QSqlError& error) {

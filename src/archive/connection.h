@@ -60,13 +60,13 @@ public:
     void statementStarts();
     // PostgreSQL: runs "COPY ... FROM STDIN (FORMAT binary)" with the data, through libpq on the
     // driver's own connection, inside the transaction under way.
-    [[nodiscard]] std::optional<Problem> copyIn(const std::string& statement,
-                                                const std::vector<std::uint8_t>& data);
+    [[nodiscard]] Result<void> copyIn(const std::string& statement,
+                                      const std::vector<std::uint8_t>& data);
     // SQLite: runs one insert statement for each row of values, bound through SQLite itself on
     // the driver's own connection: Qt's binding costs more than SQLite's work for many rows.
     using RowBinder = std::function<void(void* statement, std::size_t row)>;
-    [[nodiscard]] std::optional<Problem> insertRows(const std::string& statement, std::size_t rows,
-                                                    const RowBinder& bind);
+    [[nodiscard]] Result<void> insertRows(const std::string& statement, std::size_t rows,
+                                          const RowBinder& bind);
 
 private:
     Connection(ArchiveLocation location, Access access);

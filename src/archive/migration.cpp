@@ -20,9 +20,10 @@ Result<void> migrateFromVersion1(SqlRun& run) {
         }
     }
     QSqlQuery old = run.query();
-    if (auto problem = run.exec(old, "SELECT " + columnList<StoredReading>(kept) +
-                                         " FROM readings ORDER BY id")) {
-        return *problem;
+    if (auto done = run.exec(old, "SELECT " + columnList<StoredReading>(kept) +
+                                      " FROM readings ORDER BY id");
+        !done) {
+        return done.problem();
     }
     std::vector<StoredReading> readings;
     while (old.next()) {
@@ -31,15 +32,15 @@ Result<void> migrateFromVersion1(SqlRun& run) {
     old.finish();
 
     QSqlQuery dump = run.query();
-    if (auto problem =
-            run.prepare(dump, "SELECT size, compression, data FROM dumps WHERE sha256 = ?")) {
-        return *problem;
+    if (auto done = run.prepare(dump, "SELECT size, compression, data FROM dumps WHERE sha256 = ?");
+        !done) {
+        return done.problem();
     }
     std::map<std::string, std::int64_t> firstOfImage;
     for (StoredReading& r : readings) {
         dump.addBindValue(qs(r.sha256));
-        if (auto problem = run.exec(dump)) {
-            return *problem;
+        if (auto done = run.exec(dump); !done) {
+            return done.problem();
         }
         std::optional<std::vector<std::uint8_t>> bytes;
         if (dump.next() && dump.value(1).toString() == QLatin1String(kPacking)) {
@@ -65,8 +66,8 @@ Result<void> migrateFromVersion1(SqlRun& run) {
     }
 
     for (const std::string& statement : {readingsTable(d, "readings_v2")}) {
-        if (auto problem = run.exec(statement)) {
-            return *problem;
+        if (auto done = run.exec(statement); !done) {
+            return done.problem();
         }
     }
     std::string marks;
@@ -74,17 +75,17 @@ Result<void> migrateFromVersion1(SqlRun& run) {
         marks += i == 0 ? "?" : ", ?";
     }
     QSqlQuery insert = run.query();
-    if (auto problem =
-            run.prepare(insert, "INSERT INTO readings_v2 (" + columnList(readingColumns()) +
-                                    ") VALUES (" + marks + ")")) {
-        return *problem;
+    if (auto done = run.prepare(insert, "INSERT INTO readings_v2 (" + columnList(readingColumns()) +
+                                            ") VALUES (" + marks + ")");
+        !done) {
+        return done.problem();
     }
     for (const StoredReading& r : readings) {
         for (const auto& c : readingColumns()) {
             insert.addBindValue(variantOf(c.get(r, c.index), c.type));
         }
-        if (auto problem = run.exec(insert)) {
-            return *problem;
+        if (auto done = run.exec(insert); !done) {
+            return done.problem();
         }
     }
     std::vector<std::string> steps;
@@ -120,8 +121,8 @@ Result<void> migrateFromVersion1(SqlRun& run) {
         steps.push_back("PRAGMA application_id = " + std::to_string(kApplicationId));
     }
     for (const std::string& statement : steps) {
-        if (auto problem = run.exec(statement)) {
-            return *problem;
+        if (auto done = run.exec(statement); !done) {
+            return done.problem();
         }
     }
     return refreshAllSummaries(run);

@@ -71,14 +71,14 @@ Result<std::vector<CraneSummary>> Archive::craneRows(const FleetQuery* filter) {
 
     SqlRun& run = *m_run;
     QSqlQuery query = run.query();
-    if (auto problem = run.prepare(query, sql)) {
-        return *problem;
+    if (auto done = run.prepare(query, sql); !done) {
+        return done.problem();
     }
     for (const QVariant& value : bound) {
         query.addBindValue(value);
     }
-    if (auto problem = run.exec(query)) {
-        return *problem;
+    if (auto done = run.exec(query); !done) {
+        return done.problem();
     }
     std::vector<CraneSummary> cranes;
     while (query.next()) {
@@ -135,14 +135,15 @@ Result<std::vector<std::uint8_t>> Archive::dumpBytes(std::int64_t id) {
     }
     SqlRun& run = *m_run;
     QSqlQuery query = run.query();
-    if (auto problem = run.prepare(query, "SELECT d.sha256, d.size, d.compression, d.data FROM "
-                                          "readings r JOIN dumps d ON d.sha256 = r.sha256 "
-                                          "WHERE r.id = ?")) {
-        return *problem;
+    if (auto done = run.prepare(query, "SELECT d.sha256, d.size, d.compression, d.data FROM "
+                                       "readings r JOIN dumps d ON d.sha256 = r.sha256 "
+                                       "WHERE r.id = ?");
+        !done) {
+        return done.problem();
     }
     query.addBindValue(QVariant::fromValue<qlonglong>(id));
-    if (auto problem = run.exec(query)) {
-        return *problem;
+    if (auto done = run.exec(query); !done) {
+        return done.problem();
     }
     if (!query.next()) {
         return notFound(id);
@@ -172,15 +173,16 @@ Result<std::vector<CranePoint>> Archive::cranePoints(std::string_view craneNumbe
     }
     SqlRun& run = *m_run;
     QSqlQuery query = run.query();
-    if (auto problem = run.prepare(query, "SELECT id, as_of, char_number_1, char_number_2 FROM "
-                                          "readings WHERE crane_number = ? AND recorder_number "
-                                          "= ? AND duplicate_of IS NULL")) {
-        return *problem;
+    if (auto done = run.prepare(query, "SELECT id, as_of, char_number_1, char_number_2 FROM "
+                                       "readings WHERE crane_number = ? AND recorder_number "
+                                       "= ? AND duplicate_of IS NULL");
+        !done) {
+        return done.problem();
     }
     query.addBindValue(qs(craneNumber));
     query.addBindValue(qs(recorderNumber));
-    if (auto problem = run.exec(query)) {
-        return *problem;
+    if (auto done = run.exec(query); !done) {
+        return done.problem();
     }
     std::vector<CranePoint> points;
     while (query.next()) {

@@ -15,15 +15,16 @@ QString qs(std::string_view text) {
 Result<std::vector<StoredReading>> selectReadings(SqlRun& run, std::string_view condition,
                                                   const QVariantList& bound) {
     QSqlQuery query = run.query();
-    if (auto problem = run.prepare(query, "SELECT " + columnList(readingColumns()) +
-                                              " FROM readings WHERE " + std::string(condition))) {
-        return *problem;
+    if (auto done = run.prepare(query, "SELECT " + columnList(readingColumns()) +
+                                           " FROM readings WHERE " + std::string(condition));
+        !done) {
+        return done.problem();
     }
     for (const QVariant& value : bound) {
         query.addBindValue(value);
     }
-    if (auto problem = run.exec(query)) {
-        return *problem;
+    if (auto done = run.exec(query); !done) {
+        return done.problem();
     }
     std::vector<StoredReading> readings;
     while (query.next()) {
@@ -39,11 +40,12 @@ namespace {
 
 Result<std::map<CraneKey, int>> largestOverloads(SqlRun& run, std::string_view cranes) {
     QSqlQuery query = run.query();
-    if (auto problem =
+    if (auto done =
             run.exec(query, "SELECT crane_number, recorder_number, MAX(moment) FROM "
                             "overloads WHERE (crane_number, recorder_number) IN (" +
-                                std::string(cranes) + ") GROUP BY crane_number, recorder_number")) {
-        return *problem;
+                                std::string(cranes) + ") GROUP BY crane_number, recorder_number");
+        !done) {
+        return done.problem();
     }
     std::map<CraneKey, int> largest;
     while (query.next()) {
@@ -84,8 +86,8 @@ Result<void> refreshSummaries(SqlRun& run, std::string_view cranes) {
     }
     // All the batch's cranes in one statement, whatever their number.
     Staging staged("staged_summaries", std::move(columns));
-    if (auto problem = staged.open(run)) {
-        return *problem;
+    if (auto done = staged.open(run); !done) {
+        return done.problem();
     }
     for (auto& [key, craneReadings] : byCrane) {
         assessHistory(craneReadings);
@@ -99,14 +101,15 @@ Result<void> refreshSummaries(SqlRun& run, std::string_view cranes) {
         }
         staged.add(std::move(row));
     }
-    if (auto problem = staged.send(run)) {
-        return *problem;
+    if (auto done = staged.send(run); !done) {
+        return done.problem();
     }
-    if (auto problem = run.exec("INSERT INTO crane_summaries (" + names + ") SELECT " + names +
-                                " FROM staged_summaries WHERE 1 = 1 ON CONFLICT (crane_number, "
-                                "recorder_number) DO UPDATE SET " +
-                                updates)) {
-        return *problem;
+    if (auto done = run.exec("INSERT INTO crane_summaries (" + names + ") SELECT " + names +
+                             " FROM staged_summaries WHERE 1 = 1 ON CONFLICT (crane_number, "
+                             "recorder_number) DO UPDATE SET " +
+                             updates);
+        !done) {
+        return done.problem();
     }
     return {};
 }

@@ -173,8 +173,8 @@ std::string craneSummariesTable(const Dialect& d) {
 Result<SchemaInfo> inspectSchema(SqlRun& run) {
     const Dialect& d = dialectOf(run.connection().engine());
     QSqlQuery names = run.query();
-    if (auto problem = run.exec(names, d.tables)) {
-        return *problem;
+    if (auto done = run.exec(names, d.tables); !done) {
+        return done.problem();
     }
     std::set<std::string> tables;
     while (names.next()) {
@@ -183,8 +183,8 @@ Result<SchemaInfo> inspectSchema(SqlRun& run) {
     names.finish();
     if (!d.postgres) {
         QSqlQuery id = run.query();
-        if (auto problem = run.exec(id, "PRAGMA application_id")) {
-            return *problem;
+        if (auto done = run.exec(id, "PRAGMA application_id"); !done) {
+            return done.problem();
         }
         const int applicationId = id.next() ? id.value(0).toInt() : 0;
         if (applicationId != 0 && applicationId != kApplicationId) {
@@ -199,8 +199,8 @@ Result<SchemaInfo> inspectSchema(SqlRun& run) {
         return SchemaInfo{SchemaState::Foreign, 0};
     }
     QSqlQuery current = run.query();
-    if (auto problem = run.exec(current, "SELECT MAX(version) FROM schema_version")) {
-        return *problem;
+    if (auto done = run.exec(current, "SELECT MAX(version) FROM schema_version"); !done) {
+        return done.problem();
     }
     const int version = current.next() && !current.isNull(0) ? current.value(0).toInt() : 0;
     if (version == kSchemaVersion) {
@@ -217,13 +217,13 @@ Result<SchemaInfo> inspectSchema(SqlRun& run) {
 
 Result<void> prepareSchema(SqlRun& run) {
     const Dialect& d = dialectOf(run.connection().engine());
-    if (auto problem = run.exec(d.beginWrite)) {
-        return *problem;
+    if (auto done = run.exec(d.beginWrite); !done) {
+        return done.problem();
     }
     Transaction transaction(run);
     if (!d.lockSchema.empty()) {
-        if (auto problem = run.exec(d.lockSchema)) {
-            return *problem;
+        if (auto done = run.exec(d.lockSchema); !done) {
+            return done.problem();
         }
     }
     // Looked at again under the lock: another program may have done the work meanwhile.
@@ -240,14 +240,14 @@ Result<void> prepareSchema(SqlRun& run) {
                            "строение базы изменилось, пока программа ее открывала");
     case SchemaState::Empty:
         if (!d.postgres) {
-            if (auto problem =
-                    run.exec("PRAGMA application_id = " + std::to_string(kApplicationId))) {
-                return *problem;
+            if (auto done = run.exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+                !done) {
+                return done.problem();
             }
         }
         for (const std::string& statement : freshSchema(d)) {
-            if (auto problem = run.exec(statement)) {
-                return *problem;
+            if (auto done = run.exec(statement); !done) {
+                return done.problem();
             }
         }
         break;
@@ -257,16 +257,18 @@ Result<void> prepareSchema(SqlRun& run) {
         }
         break;
     }
-    if (auto problem = run.exec("CREATE TABLE IF NOT EXISTS schema_version "
-                                "(version INTEGER NOT NULL)")) {
-        return *problem;
+    if (auto done = run.exec("CREATE TABLE IF NOT EXISTS schema_version "
+                             "(version INTEGER NOT NULL)");
+        !done) {
+        return done.problem();
     }
-    if (auto problem = run.exec("INSERT INTO schema_version (version) VALUES (" +
-                                std::to_string(kSchemaVersion) + ")")) {
-        return *problem;
+    if (auto done = run.exec("INSERT INTO schema_version (version) VALUES (" +
+                             std::to_string(kSchemaVersion) + ")");
+        !done) {
+        return done.problem();
     }
-    if (auto problem = transaction.commit()) {
-        return *problem;
+    if (auto done = transaction.commit(); !done) {
+        return done.problem();
     }
     return {};
 }

@@ -22,33 +22,33 @@ QSqlQuery SqlRun::query() {
     return q;
 }
 
-std::optional<Problem> SqlRun::exec(std::string_view sql) {
+Result<void> SqlRun::exec(std::string_view sql) {
     QSqlQuery q = query();
     return exec(q, sql);
 }
 
-std::optional<Problem> SqlRun::exec(QSqlQuery& query, std::string_view sql) {
+Result<void> SqlRun::exec(QSqlQuery& query, std::string_view sql) {
     m_connection.statementStarts();
     if (!query.exec(qtText(sql))) {
         return failure(query);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Problem> SqlRun::exec(QSqlQuery& query) {
+Result<void> SqlRun::exec(QSqlQuery& query) {
     m_connection.statementStarts();
     if (!query.exec()) {
         return failure(query);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Problem> SqlRun::prepare(QSqlQuery& query, std::string_view sql) {
+Result<void> SqlRun::prepare(QSqlQuery& query, std::string_view sql) {
     m_connection.statementStarts();
     if (!query.prepare(qtText(sql))) {
         return failure(query);
     }
-    return std::nullopt;
+    return {};
 }
 
 Transaction::~Transaction() {
@@ -57,13 +57,13 @@ Transaction::~Transaction() {
     }
 }
 
-std::optional<Problem> Transaction::commit() {
+Result<void> Transaction::commit() {
     m_open = false;
-    if (auto problem = m_run.exec("COMMIT")) {
+    if (auto done = m_run.exec("COMMIT"); !done) {
         (void)m_run.exec("ROLLBACK");
-        return problem;
+        return done.problem();
     }
-    return std::nullopt;
+    return {};
 }
 
 QVariant variantOf(const Cell& cell, ColumnType type) {

@@ -17,11 +17,11 @@ class SqlRun {
 public:
     explicit SqlRun(Connection& connection) : m_connection(connection) {}
 
-    [[nodiscard]] std::optional<Problem> exec(std::string_view sql);
-    [[nodiscard]] std::optional<Problem> exec(QSqlQuery& query, std::string_view sql);
+    [[nodiscard]] Result<void> exec(std::string_view sql);
+    [[nodiscard]] Result<void> exec(QSqlQuery& query, std::string_view sql);
     // Runs a query already prepared and bound.
-    [[nodiscard]] std::optional<Problem> exec(QSqlQuery& query);
-    [[nodiscard]] std::optional<Problem> prepare(QSqlQuery& query, std::string_view sql);
+    [[nodiscard]] Result<void> exec(QSqlQuery& query);
+    [[nodiscard]] Result<void> prepare(QSqlQuery& query, std::string_view sql);
     // A query made ready on this connection, forward only.
     [[nodiscard]] QSqlQuery query();
 
@@ -42,7 +42,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
 
-    [[nodiscard]] std::optional<Problem> commit();
+    [[nodiscard]] Result<void> commit();
 
 private:
     SqlRun& m_run;

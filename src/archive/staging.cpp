@@ -25,7 +25,7 @@ void putField(std::vector<std::uint8_t>& out, const void* data, std::size_t size
 
 } // namespace
 
-std::optional<Problem> Staging::open(SqlRun& run) {
+Result<void> Staging::open(SqlRun& run) {
     m_rows.clear();
     const Dialect& d = dialectOf(run.connection().engine());
     std::string columns;
@@ -35,9 +35,9 @@ std::optional<Problem> Staging::open(SqlRun& run) {
             (c.bytes ? std::string(d.postgres ? "BYTEA" : "BLOB")
                      : (c.type == ColumnType::Id ? std::string("BIGINT") : d.typeOf(c.type)));
     }
-    if (auto problem =
-            run.exec("CREATE TEMP TABLE IF NOT EXISTS " + m_table + " (" + columns + ")")) {
-        return problem;
+    if (auto done = run.exec("CREATE TEMP TABLE IF NOT EXISTS " + m_table + " (" + columns + ")");
+        !done) {
+        return done.problem();
     }
     return run.exec(std::string(d.postgres ? "TRUNCATE " : "DELETE FROM ") + m_table);
 }
@@ -80,9 +80,9 @@ std::vector<std::uint8_t> Staging::binaryCopy() const {
     return out;
 }
 
-std::optional<Problem> Staging::send(SqlRun& run) {
+Result<void> Staging::send(SqlRun& run) {
     if (m_rows.empty()) {
-        return std::nullopt;
+        return {};
     }
     std::string names;
     for (const StagedColumn& c : m_columns) {

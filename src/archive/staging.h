@@ -32,11 +32,11 @@ public:
         : m_table(std::move(table)), m_columns(std::move(columns)) {}
 
     // Makes the table for this connection the first time and empties it.
-    [[nodiscard]] std::optional<Problem> open(SqlRun& run);
+    [[nodiscard]] Result<void> open(SqlRun& run);
     // One row, its values in the order of the columns.
     void add(std::vector<Staged> row);
     // Sends the rows gathered since open().
-    [[nodiscard]] std::optional<Problem> send(SqlRun& run);
+    [[nodiscard]] Result<void> send(SqlRun& run);
 
     [[nodiscard]] const std::string& table() const { return m_table; }
     [[nodiscard]] std::size_t rows() const { return m_rows.size(); }

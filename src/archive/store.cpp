@@ -100,8 +100,8 @@ Result<AddOutcome> Archive::add(std::span<const std::uint8_t> file, std::string 
     }
     std::vector<PreparedReading*> batch{&prepared};
     std::vector<AddOutcome*> outcomes{&outcome};
-    if (auto problem = storeBatch(batch, outcomes)) {
-        return asWriteProblem(std::move(*problem));
+    if (auto done = storeBatch(batch, outcomes); !done) {
+        return asWriteProblem(std::move(done.problem()));
     }
     return outcome;
 }
@@ -128,8 +128,8 @@ public:
     // Whether its connection opened; without it the import goes on with one connection.
     [[nodiscard]] bool opened() { return m_opened.get_future().get(); }
 
-    [[nodiscard]] std::future<std::optional<Problem>> store(std::vector<PreparedReading*>& batch,
-                                                            std::vector<AddOutcome*>& outcomes) {
+    [[nodiscard]] std::future<Result<void>> store(std::vector<PreparedReading*>& batch,
+                                                  std::vector<AddOutcome*>& outcomes) {
         const std::lock_guard lock(m_mutex);
         m_job = Job{&batch, &outcomes, {}};
         auto done = m_job->done.get_future();
@@ -148,7 +148,7 @@ private:
     struct Job {
         std::vector<PreparedReading*>* batch;
         std::vector<AddOutcome*>* outcomes;
-        std::promise<std::optional<Problem>> done;
+        std::promise<Result<void>> done;
     };
 
     void run(const ArchiveLocation& location, const Stamp& stamp) {
@@ -168,7 +168,7 @@ private:
             m_job.reset();
             lock.unlock();
             job.done.set_value(opened ? (*opened)->storeBatch(*job.batch, *job.outcomes)
-                                      : std::optional<Problem>(opened.problem()));
+                                      : Result<void>(opened.problem()));
         }
     }
 
@@ -240,22 +240,22 @@ Result<AddSummary> Archive::addFiles(std::span<const std::filesystem::path> file
             batches[half].push_back(&prepared[i]);
             batchOutcomes[half].push_back(&outcomes[i]);
         }
-        std::array<std::optional<Problem>, 2> failed;
-        std::future<std::optional<Problem>> helped;
+        std::array<Result<void>, 2> stored;
+        std::future<Result<void>> helped;
         if (!batches[0].empty()) {
             helped = helper->store(batches[0], batchOutcomes[0]);
         }
-        failed[1] = storeBatch(batches[1], batchOutcomes[1]);
+        stored[1] = storeBatch(batches[1], batchOutcomes[1]);
         if (helped.valid()) {
-            failed[0] = helped.get();
+            stored[0] = helped.get();
         }
         std::vector<bool> untried(outcomes.size(), false);
         for (std::size_t half = 0; half < 2; ++half) {
-            if (!failed[half]) {
+            if (stored[half]) {
                 continue;
             }
-            if (stopsTheImport(*failed[half])) {
-                summary.stopped = asWriteProblem(*failed[half]);
+            if (stopsTheImport(stored[half].problem())) {
+                summary.stopped = asWriteProblem(stored[half].problem());
                 for (AddOutcome* o : batchOutcomes[half]) {
                     untried[static_cast<std::size_t>(o - outcomes.data())] = true;
                 }
@@ -265,13 +265,13 @@ Result<AddSummary> Archive::addFiles(std::span<const std::filesystem::path> file
             for (std::size_t i = 0; i < batches[half].size(); ++i) {
                 std::vector<PreparedReading*> one{batches[half][i]};
                 std::vector<AddOutcome*> oneOutcome{batchOutcomes[half][i]};
-                if (auto problem = storeBatch(one, oneOutcome)) {
-                    if (stopsTheImport(*problem)) {
-                        summary.stopped = asWriteProblem(*problem);
+                if (auto done = storeBatch(one, oneOutcome); !done) {
+                    if (stopsTheImport(done.problem())) {
+                        summary.stopped = asWriteProblem(done.problem());
                         untried[static_cast<std::size_t>(oneOutcome[0] - outcomes.data())] = true;
                         continue;
                     }
-                    *oneOutcome[0] = {AddStatus::Refused, 0, one[0]->fileName(), *problem};
+                    *oneOutcome[0] = {AddStatus::Refused, 0, one[0]->fileName(), done.problem()};
                 }
             }
         }
@@ -355,30 +355,30 @@ using EventKey = std::tuple<std::string, std::string, std::string, std::string, 
 
 } // namespace
 
-std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
-                                           std::vector<AddOutcome*>& outcomes) {
+Result<void> Archive::storeBatch(std::vector<PreparedReading*>& batch,
+                                 std::vector<AddOutcome*>& outcomes) {
     if (batch.empty()) {
-        return std::nullopt;
+        return {};
     }
     SqlRun& run = *m_run;
     const Dialect& d = dialectOf(m_location.engine);
-    if (auto problem = run.exec(d.beginWrite)) {
-        return problem;
+    if (auto done = run.exec(d.beginWrite); !done) {
+        return done.problem();
     }
     Transaction transaction(run);
 
     // What the batch is of, in a staging table of this connection: its cranes and images.
     Staging staged("staged_batch", kBatchColumns);
-    if (auto problem = staged.open(run)) {
-        return problem;
+    if (auto done = staged.open(run); !done) {
+        return done.problem();
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         const StoredReading& r = batch[i]->record;
         staged.add({static_cast<std::int64_t>(i), r.service.craneNumber, r.service.recorderNumber,
                     r.imageSha256});
     }
-    if (auto problem = staged.send(run)) {
-        return problem;
+    if (auto done = staged.send(run); !done) {
+        return done.problem();
     }
 
     // The summary row of each crane is taken first, in the order of the cranes. Whatever else
@@ -386,31 +386,34 @@ std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
     // batch writes: two programs storing readings of one crane take turns, never wait for each
     // other in a circle, and each one's summary sees the other's readings.
     const std::string cranes = "SELECT DISTINCT crane_number, recorder_number FROM staged_batch";
-    if (auto problem = run.exec(
+    if (auto done = run.exec(
             "INSERT INTO crane_summaries (crane_number, recorder_number, readings, latest_id, "
             "state, counters_reset, max_overload, service_life_end_year) SELECT crane_number, "
             "recorder_number, 0, 0, 'unknown', 0, 0, 0 FROM (" +
             cranes +
             ") c WHERE 1 = 1 ORDER BY crane_number, recorder_number ON CONFLICT "
-            "(crane_number, recorder_number) DO NOTHING")) {
-        return problem;
+            "(crane_number, recorder_number) DO NOTHING");
+        !done) {
+        return done.problem();
     }
     if (!d.lockRow.empty()) {
-        if (auto problem = run.exec("SELECT s.crane_number FROM crane_summaries s WHERE "
-                                    "(s.crane_number, s.recorder_number) IN (" +
-                                    cranes + ") ORDER BY s.crane_number, s.recorder_number" +
-                                    std::string(d.lockRow))) {
-            return problem;
+        if (auto done = run.exec("SELECT s.crane_number FROM crane_summaries s WHERE "
+                                 "(s.crane_number, s.recorder_number) IN (" +
+                                 cranes + ") ORDER BY s.crane_number, s.recorder_number" +
+                                 std::string(d.lockRow));
+            !done) {
+            return done.problem();
         }
     }
 
     // The images the archive has already: one image is one reading.
     const auto idsOfImages = [&]() -> Result<std::map<std::string, std::int64_t>> {
         QSqlQuery ids = run.query();
-        if (auto problem = run.exec(ids, "SELECT r.image_sha256, r.id FROM readings r WHERE "
-                                         "r.duplicate_of IS NULL AND r.image_sha256 IN (SELECT "
-                                         "image_sha256 FROM staged_batch)")) {
-            return *problem;
+        if (auto done = run.exec(ids, "SELECT r.image_sha256, r.id FROM readings r WHERE "
+                                      "r.duplicate_of IS NULL AND r.image_sha256 IN (SELECT "
+                                      "image_sha256 FROM staged_batch)");
+            !done) {
+            return done.problem();
         }
         std::map<std::string, std::int64_t> found;
         while (ids.next()) {
@@ -447,8 +450,8 @@ std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
         dumps.add({r.record.sha256, static_cast<std::int64_t>(r.size), std::string(kPacking),
                    std::span<const std::uint8_t>(r.packed)});
     }
-    if (auto problem = readings.send(run)) {
-        return problem;
+    if (auto done = readings.send(run); !done) {
+        return done.problem();
     }
     if (!fresh.empty()) {
         known = idsOfImages();
@@ -467,17 +470,18 @@ std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
 
     if (!fresh.empty()) {
         // The file of each new reading; a file is one image's, so none of them is there yet.
-        if (auto problem = dumps.send(run)) {
-            return problem;
+        if (auto done = dumps.send(run); !done) {
+            return done.problem();
         }
         // The overload records the cranes have not had yet, each once with the reading that
         // first brought it.
         QSqlQuery events = run.query();
-        if (auto problem = run.exec(events, "SELECT crane_number, recorder_number, date, time, "
-                                            "moment1, moment2 FROM overloads WHERE "
-                                            "(crane_number, recorder_number) IN (" +
-                                                cranes + ")")) {
-            return problem;
+        if (auto done = run.exec(events, "SELECT crane_number, recorder_number, date, time, "
+                                         "moment1, moment2 FROM overloads WHERE "
+                                         "(crane_number, recorder_number) IN (" +
+                                             cranes + ")");
+            !done) {
+            return done.problem();
         }
         std::set<EventKey> had;
         while (events.next()) {
@@ -508,20 +512,20 @@ std::optional<Problem> Archive::storeBatch(std::vector<PreparedReading*>& batch,
                            realOrNull(o->load2), occurredOn(*o),
                            std::int64_t{std::max(o->moment1, o->moment2)}, id});
         }
-        if (auto problem = overloads.send(run)) {
-            return problem;
+        if (auto done = overloads.send(run); !done) {
+            return done.problem();
         }
         if (auto status = refreshSummaries(run, cranes); !status) {
             return status.problem();
         }
     }
-    if (auto problem = transaction.commit()) {
-        return problem;
+    if (auto done = transaction.commit(); !done) {
+        return done.problem();
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         *outcomes[i] = stagedOutcomes[i];
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace valta9::archive

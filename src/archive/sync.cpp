@@ -18,11 +18,10 @@ namespace {
 const std::vector<StagedColumn> kImageColumns{{"image_sha256", ColumnType::Hash, false}};
 
 // The images given, in a staging table of the transaction under way.
-std::optional<Problem> stageImages(SqlRun& run, const char* table,
-                                   std::span<const std::string> images) {
+Result<void> stageImages(SqlRun& run, const char* table, std::span<const std::string> images) {
     Staging staged(table, kImageColumns);
-    if (auto problem = staged.open(run)) {
-        return problem;
+    if (auto done = staged.open(run); !done) {
+        return done.problem();
     }
     for (const std::string& image : images) {
         staged.add({image});
@@ -47,18 +46,19 @@ Result<std::vector<ReadingRef>> Archive::readingRefs(std::optional<std::string> 
     }
     SqlRun& run = *m_run;
     QSqlQuery query = run.query();
-    if (auto problem = run.prepare(query, std::string("SELECT id, image_sha256 FROM readings WHERE "
-                                                      "duplicate_of IS NULL AND id > ?") +
-                                              (craneNumber ? " AND crane_number = ?" : "") +
-                                              " ORDER BY id LIMIT " + std::to_string(limit))) {
-        return *problem;
+    if (auto done = run.prepare(query, std::string("SELECT id, image_sha256 FROM readings WHERE "
+                                                   "duplicate_of IS NULL AND id > ?") +
+                                           (craneNumber ? " AND crane_number = ?" : "") +
+                                           " ORDER BY id LIMIT " + std::to_string(limit));
+        !done) {
+        return done.problem();
     }
     query.addBindValue(QVariant::fromValue<qlonglong>(afterId));
     if (craneNumber) {
         query.addBindValue(qs(*craneNumber));
     }
-    if (auto problem = run.exec(query)) {
-        return *problem;
+    if (auto done = run.exec(query); !done) {
+        return done.problem();
     }
     return refsOf(query);
 }
@@ -70,25 +70,26 @@ Result<std::set<std::string>> Archive::presentImages(std::span<const std::string
     }
     SqlRun& run = *m_run;
     // In a transaction of its own: the staging table lives in it on a read-only connection too.
-    if (auto problem = run.exec("BEGIN")) {
-        return *problem;
+    if (auto done = run.exec("BEGIN"); !done) {
+        return done.problem();
     }
     Transaction transaction(run);
-    if (auto problem = stageImages(run, "asked_images", images)) {
-        return *problem;
+    if (auto done = stageImages(run, "asked_images", images); !done) {
+        return done.problem();
     }
     QSqlQuery query = run.query();
-    if (auto problem = run.exec(query, "SELECT r.image_sha256 FROM readings r WHERE "
-                                       "r.image_sha256 IN (SELECT image_sha256 FROM "
-                                       "asked_images)")) {
-        return *problem;
+    if (auto done = run.exec(query, "SELECT r.image_sha256 FROM readings r WHERE "
+                                    "r.image_sha256 IN (SELECT image_sha256 FROM "
+                                    "asked_images)");
+        !done) {
+        return done.problem();
     }
     while (query.next()) {
         present.insert(query.value(0).toString().toStdString());
     }
     query.finish();
-    if (auto problem = transaction.commit()) {
-        return *problem;
+    if (auto done = transaction.commit(); !done) {
+        return done.problem();
     }
     return present;
 }
@@ -137,8 +138,8 @@ Result<AddSummary> Archive::addTransferred(std::vector<TransferredReading> readi
         batch.push_back(&prepared[i]);
         batchOutcomes.push_back(&outcomes[i]);
     }
-    if (auto problem = storeBatch(batch, batchOutcomes)) {
-        return *problem;
+    if (auto done = storeBatch(batch, batchOutcomes); !done) {
+        return done.problem();
     }
     for (const AddOutcome* o : batchOutcomes) {
         (o->status == AddStatus::Added ? summary.added : summary.already)++;
@@ -151,25 +152,26 @@ Result<void> Archive::markSent(const std::string& target, std::span<const std::s
         return {};
     }
     SqlRun& run = *m_run;
-    if (auto problem = run.exec(dialectOf(m_location.engine).beginWrite)) {
-        return *problem;
+    if (auto done = run.exec(dialectOf(m_location.engine).beginWrite); !done) {
+        return done.problem();
     }
     Transaction transaction(run);
-    if (auto problem = stageImages(run, "sent_images", images)) {
-        return *problem;
+    if (auto done = stageImages(run, "sent_images", images); !done) {
+        return done.problem();
     }
     QSqlQuery insert = run.query();
-    if (auto problem = run.prepare(insert, "INSERT INTO sent_readings (target, image_sha256) "
-                                           "SELECT DISTINCT ?, image_sha256 FROM sent_images "
-                                           "WHERE 1 = 1 ON CONFLICT DO NOTHING")) {
-        return *problem;
+    if (auto done = run.prepare(insert, "INSERT INTO sent_readings (target, image_sha256) "
+                                        "SELECT DISTINCT ?, image_sha256 FROM sent_images "
+                                        "WHERE 1 = 1 ON CONFLICT DO NOTHING");
+        !done) {
+        return done.problem();
     }
     insert.addBindValue(qs(target));
-    if (auto problem = run.exec(insert)) {
-        return *problem;
+    if (auto done = run.exec(insert); !done) {
+        return done.problem();
     }
-    if (auto problem = transaction.commit()) {
-        return *problem;
+    if (auto done = transaction.commit(); !done) {
+        return done.problem();
     }
     return {};
 }
@@ -181,18 +183,19 @@ Result<std::vector<ReadingRef>> Archive::unsentRefs(const std::string& target, s
     }
     SqlRun& run = *m_run;
     QSqlQuery query = run.query();
-    if (auto problem =
+    if (auto done =
             run.prepare(query, "SELECT r.id, r.image_sha256 FROM readings r WHERE "
                                "r.duplicate_of IS NULL AND r.id > ? AND NOT EXISTS (SELECT 1 "
                                "FROM sent_readings s WHERE s.target = ? AND s.image_sha256 = "
                                "r.image_sha256) ORDER BY r.id LIMIT " +
-                                   std::to_string(limit))) {
-        return *problem;
+                                   std::to_string(limit));
+        !done) {
+        return done.problem();
     }
     query.addBindValue(QVariant::fromValue<qlonglong>(afterId));
     query.addBindValue(qs(target));
-    if (auto problem = run.exec(query)) {
-        return *problem;
+    if (auto done = run.exec(query); !done) {
+        return done.problem();
     }
     return refsOf(query);
 }
@@ -203,15 +206,16 @@ Result<int> Archive::unsentCount(const std::string& target) {
     }
     SqlRun& run = *m_run;
     QSqlQuery query = run.query();
-    if (auto problem = run.prepare(query, "SELECT COUNT(*) FROM readings r WHERE r.duplicate_of "
-                                          "IS NULL AND NOT EXISTS (SELECT 1 FROM sent_readings s "
-                                          "WHERE s.target = ? AND s.image_sha256 = "
-                                          "r.image_sha256)")) {
-        return *problem;
+    if (auto done = run.prepare(query, "SELECT COUNT(*) FROM readings r WHERE r.duplicate_of "
+                                       "IS NULL AND NOT EXISTS (SELECT 1 FROM sent_readings s "
+                                       "WHERE s.target = ? AND s.image_sha256 = "
+                                       "r.image_sha256)");
+        !done) {
+        return done.problem();
     }
     query.addBindValue(qs(target));
-    if (auto problem = run.exec(query)) {
-        return *problem;
+    if (auto done = run.exec(query); !done) {
+        return done.problem();
     }
     return query.next() ? query.value(0).toInt() : 0;
 }

@@ -34,8 +34,8 @@ void addArchiveOption(CLI::App& command, ArchiveChoice& choice);
 
 // Opens the chosen archive for reading or for writing. Needs a QCoreApplication, which the
 // caller keeps while it uses the archive.
-[[nodiscard]] Result<std::unique_ptr<archive::Archive>> openChosenArchive(const ArchiveChoice& choice,
-                                                                          archive::Access access);
+[[nodiscard]] Result<std::unique_ptr<archive::Archive>>
+openChosenArchive(const ArchiveChoice& choice, archive::Access access);
 
 // A crane's readings for the assessment of a dump, and the problem of a default archive that
 // could not be read: it is passed over, the assessment made without it.

@@ -4,8 +4,8 @@
 
 namespace valta9::files {
 
-Result<void> refuseUnlessRegular(const std::filesystem::path& path,
-                                 std::filesystem::file_type type, const std::string& action) {
+Result<void> refuseUnlessRegular(const std::filesystem::path& path, std::filesystem::file_type type,
+                                 const std::string& action) {
     using std::filesystem::file_type;
     const auto refused = [&](ProblemKind kind, std::string reason) {
         return fileProblem(kind, path, std::move(reason), action);

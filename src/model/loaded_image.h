@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "analysis/duty.h"
-#include "result/result.h"
 #include "image/frame_ring.h"
 #include "image/operator_info.h"
 #include "image/overload_log.h"
 #include "image/service_banks.h"
 #include "image/settings_record.h"
+#include "result/result.h"
 
 namespace valta9 {
 

@@ -19,8 +19,8 @@ namespace {
 // The file's own problem told as the reason the temporary file went unused, with what the
 // check did instead: "Не удалось использовать временный файл X (нет места на диске). ...".
 Problem unusedTempFile(const std::filesystem::path& tempFile, const Problem& problem) {
-    Problem unused = makeProblem(problem.kind, "временный файл " + pathText(tempFile), {},
-                                 problem.reason);
+    Problem unused =
+        makeProblem(problem.kind, "временный файл " + pathText(tempFile), {}, problem.reason);
     unused.action = "использовать";
     unused.consequence = "Контрольная сумма рассчитана по принятым данным.";
     return unused;

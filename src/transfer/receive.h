@@ -28,7 +28,7 @@ struct PortAttempt {
 };
 
 // Why a reception brought no image, by the problem's kind; its reason is the status bar's text.
-inline constexpr ProblemKind kNoDevice = ProblemKind::NotFound;         // see `attempts`
+inline constexpr ProblemKind kNoDevice = ProblemKind::NotFound;        // see `attempts`
 inline constexpr ProblemKind kBrokenOff = ProblemKind::ConnectionLost; // see `readCount`
 inline constexpr ProblemKind kStopped = ProblemKind::Cancelled;
 

@@ -249,8 +249,8 @@ TEST_P(SystemOfRecord, AnOverloadOnlyOnWinch2CountsEverywhere) {
     ASSERT_TRUE(archive);
     const AddOutcome earlier =
         take(archive->add(build({.crane = 0x46, .date = {0x15, 0x06, 0x25}}), "a.drn"));
-    const AddOutcome later = take(archive->add(
-        build({.crane = 0x46, .overloads = {{0, 133, {0x10, 0x03, 0x26}}}}), "b.drn"));
+    const AddOutcome later = take(
+        archive->add(build({.crane = 0x46, .overloads = {{0, 133, {0x10, 0x03, 0x26}}}}), "b.drn"));
 
     const auto history = take(archive->history("00000046"));
     ASSERT_EQ(history.size(), 2u);
@@ -324,9 +324,9 @@ TEST_P(SystemOfRecord, PlanQuestionsStopShortOfTheirDay) {
     EXPECT_EQ(numbers({.exhaustedBefore = end}), Numbers{});
     EXPECT_EQ(numbers({.exhaustedBefore = end + std::chrono::days{1}}), Numbers{"00000048"});
 
-    const CliRun r = cli({"archive", "query", "--not-read-since", "2026-06-16",
-                          "--exhausted-before", isoDate(end + std::chrono::days{1}), "--json",
-                          "--archive", locationText()});
+    const CliRun r =
+        cli({"archive", "query", "--not-read-since", "2026-06-16", "--exhausted-before",
+             isoDate(end + std::chrono::days{1}), "--json", "--archive", locationText()});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto listed = nlohmann::json::parse(r.out);
     ASSERT_EQ(listed.size(), 1u) << r.out;

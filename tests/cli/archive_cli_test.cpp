@@ -124,11 +124,10 @@ TEST_F(ArchiveCliTest, HistoryCompareQueryAndGet) {
     const auto history = json({"archive", "history", "00010007"});
     ASSERT_EQ(history.size(), 3u);
     EXPECT_EQ(keys(history[0]),
-              (std::vector<std::string>{"id", "sha256", "image_sha256", "file", "file_name",
-                                        "added_at", "added_by", "host", "program_version",
-                                        "crane_number", "recorder_number", "identification",
-                                        "operator", "counters", "as_of", "max_overload",
-                                        "derivation", "assessment"}));
+              (std::vector<std::string>{
+                  "id", "sha256", "image_sha256", "file", "file_name", "added_at", "added_by",
+                  "host", "program_version", "crane_number", "recorder_number", "identification",
+                  "operator", "counters", "as_of", "max_overload", "derivation", "assessment"}));
     // Each winch against the normative number of group A5 by its own characteristic number.
     const auto& counters = history[0]["counters"];
     const auto& winches = history[0]["assessment"]["winches"];
