@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto tail = EncodeOperatorTail(OperatorInfo{text, validUtf8(text), "", "01.02.03 04-05"});
     const std::filesystem::path dump = scratch() / "out.drn";
-    require(!transfer::writeDump(dump, reading.image(), tail));
+    require(transfer::writeDump(dump, reading.image(), tail).ok());
     require(fileBytes(dump) == image + std::string(tail.begin(), tail.end()));
     return 0;
 }
