@@ -58,6 +58,37 @@ valta9::archive::ArchiveLocation sqliteAt(const QString& path) {
     return at;
 }
 
+// A PostgreSQL address whose server takes every connection and never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                m_held.emplace_back(s);
+            }
+        });
+    }
+    [[nodiscard]] valta9::archive::ArchiveLocation location(int connectTimeout) const {
+        auto location = valta9::archive::parseArchiveLocation(
+            QStringLiteral("postgresql://valta9@127.0.0.1:%1/valta9?connect_timeout=%2")
+                .arg(m_server.serverPort())
+                .arg(connectTimeout)
+                .toStdString());
+        if (!location.ok()) {
+            qFatal("%s", location.problem().message().c_str());
+        }
+        return *location;
+    }
+    // Whether a connection has come in.
+    [[nodiscard]] bool reached() const { return !m_held.empty(); }
+    void dropConnections() { m_held.clear(); }
+
+private:
+    QTcpServer m_server;
+    std::vector<std::unique_ptr<QTcpSocket>> m_held;
+};
+
 } // namespace
 
 class ArchiveWindowTest : public QObject {
@@ -390,21 +421,9 @@ private slots:
     // A server that takes the connection and never answers: the dump opens at once, the window
     // goes on, and once the archive gives up the status bar says the reading was not recorded.
     void anArchiveThatNeverAnswersDoesNotHoldTheWindow() {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        std::vector<std::unique_ptr<QTcpSocket>> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket* s = silent.nextPendingConnection()) {
-                held.emplace_back(s);
-            }
-        });
-        auto location = valta9::archive::parseArchiveLocation(
-            QStringLiteral("postgresql://valta9@127.0.0.1:%1/valta9?connect_timeout=2")
-                .arg(silent.serverPort())
-                .toStdString());
-        QVERIFY(location.ok());
+        SilentServer silent;
         m_window.reset();
-        makeWindow(*location);
+        makeWindow(silent.location(2));
 
         QElapsedTimer clock;
         clock.start();
@@ -434,23 +453,11 @@ private slots:
     }
     void theWindowClosesWithinASecondWhateverTheArchiveDoes() {
         QFETCH(bool, local);
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        std::vector<std::unique_ptr<QTcpSocket>> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket* s = silent.nextPendingConnection()) {
-                held.emplace_back(s);
-            }
-        });
-        auto location = valta9::archive::parseArchiveLocation(
-            QStringLiteral("postgresql://valta9@127.0.0.1:%1/valta9?connect_timeout=10")
-                .arg(silent.serverPort())
-                .toStdString());
-        QVERIFY(location.ok());
+        SilentServer silent;
         m_window.reset();
-        makeWindow(*location, local);
+        makeWindow(silent.location(10), local);
         QVERIFY(m_window->openFile(reading(0)));
-        QTRY_VERIFY(!held.empty()); // the archive's thread is connecting now
+        QTRY_VERIFY(silent.reached()); // the archive's thread is connecting now
         if (local) {
             QTRY_COMPARE(m_window->archiveState(), QStringLiteral("Архив: 1 чтение ждет отправки"));
         }
@@ -462,7 +469,7 @@ private slots:
         m_archive.reset();
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(ArchiveService::abandonedWork());
-        held.clear(); // the server goes away; the connection left behind ends soon after
+        silent.dropConnections(); // the connection left behind ends soon after
         QVERIFY(ArchiveService::waitForAbandoned(std::chrono::seconds(15)));
     }
 

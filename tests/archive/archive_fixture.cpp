@@ -164,6 +164,19 @@ std::unique_ptr<OwnerSession> ArchiveFixture::ownerSession(const QString& name) 
     return std::make_unique<OwnerSession>(postgres(name, m_serverFolder, m_database));
 }
 
+std::unique_ptr<OwnerSession> ArchiveFixture::holdCraneRow(const QString& name,
+                                                           const QString& crane,
+                                                           const QString& recorder) const {
+    auto holder = ownerSession(name);
+    EXPECT_TRUE(holder->exec(QStringLiteral("BEGIN")));
+    EXPECT_TRUE(holder->exec(
+        QStringLiteral("INSERT INTO crane_summaries (crane_number, recorder_number, readings, "
+                       "latest_id, state, counters_reset, max_overload, service_life_end_year) "
+                       "VALUES ('%1', '%2', 0, 0, 'unknown', 0, 0, 0)")
+            .arg(crane, recorder)));
+    return holder;
+}
+
 bool ArchiveFixture::waitForALockWait(QProcess& process, QByteArray& err) const {
     while (process.state() != QProcess::NotRunning) {
         if (rawQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "

@@ -79,6 +79,10 @@ protected:
     [[nodiscard]] const std::string& database() const { return m_database; }
     [[nodiscard]] CliRun cli(const std::vector<std::string>& args, int limitMs = 60000) const;
     [[nodiscard]] std::unique_ptr<OwnerSession> ownerSession(const QString& name) const;
+    // An owner's session that holds a crane's summary row in an open transaction, as another
+    // import under way does, until the session ends.
+    [[nodiscard]] std::unique_ptr<OwnerSession>
+    holdCraneRow(const QString& name, const QString& crane, const QString& recorder) const;
     // PostgreSQL: waits until a session of the test's database waits for a lock, or `process`
     // ends; true when one waits. Then ends every other session, as a server that goes away.
     [[nodiscard]] bool waitForALockWait(QProcess& process, QByteArray& err) const;

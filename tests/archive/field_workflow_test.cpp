@@ -130,12 +130,9 @@ TEST_P(FieldWorkflow, APushCutShortLeavesBothWholeAndTheNextCompletes) {
     // Another session holds crane 23's summary row: the push stops there until it is cut.
     for (const bool kill : {false, true}) {
         {
-            const auto holder = ownerSession(QStringLiteral("push-holder"));
-            ASSERT_TRUE(holder->exec(QStringLiteral("BEGIN")));
-            ASSERT_TRUE(holder->exec(QStringLiteral(
-                "INSERT INTO crane_summaries (crane_number, recorder_number, readings, "
-                "latest_id, state, counters_reset, max_overload, service_life_end_year) VALUES "
-                "('00010023', '02000023', 0, 0, 'unknown', 0, 0, 0)")));
+            const auto holder =
+                holdCraneRow(QStringLiteral("push-holder"), QStringLiteral("00010023"),
+                             QStringLiteral("02000023"));
             QProcess push;
             push.start(QStringLiteral(VALTA9_CLI_PATH),
                        {QStringLiteral("archive"), QStringLiteral("push"), QStringLiteral("--to"),

@@ -466,12 +466,8 @@ TEST_P(ServerGone, MidImportIsToldOnceInRussian) {
         auto archive = openArchive(); // the archive made before the session below holds a row
         ASSERT_TRUE(archive);
     }
-    const auto holder = ownerSession(QStringLiteral("holder"));
-    ASSERT_TRUE(holder->exec(QStringLiteral("BEGIN")));
-    ASSERT_TRUE(holder->exec(QStringLiteral(
-        "INSERT INTO crane_summaries (crane_number, recorder_number, readings, latest_id, state, "
-        "counters_reset, max_overload, service_life_end_year) VALUES ('00010999', '02000999', 0, "
-        "0, 'unknown', 0, 0, 0)")));
+    const auto holder = holdCraneRow(QStringLiteral("holder"), QStringLiteral("00010999"),
+                                     QStringLiteral("02000999"));
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
