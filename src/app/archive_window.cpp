@@ -95,12 +95,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-// Whether a problem means the archive could not be reached, rather than that it answered no.
-bool outOfReach(const Problem& problem) {
-    return problem.kind == ProblemKind::Unreachable ||
-           problem.kind == ProblemKind::ConnectionLost || problem.kind == ProblemKind::TimedOut;
-}
-
 // Every crane of an archive, for the plan of visits, and those the fleet query asks for.
 struct CraneLists {
     std::vector<CraneSummary> shown;
@@ -364,7 +358,7 @@ void ArchiveWindow::refreshFrom(ArchiveService& archive, std::optional<Problem> 
         [this, &archive, unreachable](Result<CraneLists> result) {
             if (!result) {
                 ArchiveService* standIn = m_setup.standIn();
-                if (!unreachable && standIn != nullptr && outOfReach(result.problem())) {
+                if (!unreachable && standIn != nullptr && outOfReach(result.problem().kind)) {
                     refreshFrom(*standIn, result.problem());
                 } else {
                     setState(qs(result.problem().message()), true);

@@ -330,20 +330,3 @@ Result<ArchiveLocation> chooseArchiveLocation(const std::optional<std::string>& 
 }
 
 } // namespace valta9::archive
-
-namespace valta9::archive {
-
-std::vector<std::filesystem::path> archiveFiles(const ArchiveLocation& location) {
-    if (location.engine != ArchiveEngine::Sqlite) {
-        return {};
-    }
-    std::vector<std::filesystem::path> files{location.file};
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::filesystem::path journal = location.file;
-        journal += suffix;
-        files.push_back(std::move(journal));
-    }
-    return files;
-}
-
-} // namespace valta9::archive

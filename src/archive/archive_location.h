@@ -52,8 +52,4 @@ struct ArchiveLocation {
 [[nodiscard]] Result<ArchiveLocation> chooseArchiveLocation(const std::optional<std::string>& given,
                                                             const char* environment);
 
-// The files of an SQLite archive that nothing else may write over: the file and the journals
-// beside it. Empty for PostgreSQL.
-[[nodiscard]] std::vector<std::filesystem::path> archiveFiles(const ArchiveLocation& location);
-
 } // namespace valta9::archive

@@ -12,9 +12,6 @@
 #include "archive/prepared_reading.h"
 #include "archive/rows.h"
 #include "archive/schema.h"
-#include "image/layout.h"
-#include "image/overload_log.h"
-#include "image/ring_order.h"
 #include "readings/crane_history.h"
 
 namespace valta9::archive {
@@ -74,21 +71,14 @@ Result<CheckReport> Archive::check() {
             stored.push_back(std::move(r));
             continue;
         }
-        const auto size = static_cast<std::size_t>(query.value(dumpAt).toLongLong());
-        const QByteArray data = query.value(dumpAt + 2).toByteArray();
-        std::optional<std::vector<std::uint8_t>> bytes;
-        if (query.value(dumpAt + 1).toString() == QLatin1String(kPacking) &&
-            size <= kLargestDumpFile) {
-            bytes = unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                         static_cast<std::size_t>(data.size())),
-                               size);
-        }
-        if (!bytes || sha256Hex(*bytes) != r.sha256) {
+        const auto bytes = storedDump(query, dumpAt, r.sha256);
+        if (!bytes) {
             report.differences.push_back(who + "дамп поврежден: его байты не совпадают с SHA-256");
             stored.push_back(std::move(r));
             continue;
         }
-        const StoredReading derived = derivedReading(*bytes, r);
+        std::vector<OverloadRecord> overloads;
+        const StoredReading derived = derivedReading(*bytes, r, &overloads);
         for (const auto& c : readingColumns()) {
             if (storedNotDerived(c.name)) {
                 continue;
@@ -102,13 +92,8 @@ Result<CheckReport> Archive::check() {
             }
         }
         if (r.duplicateOf == 0) {
-            const ByteReader image(std::span<const std::uint8_t>(*bytes).first(
-                std::min(bytes->size(), layout::kFileReadLimit)));
-            OverloadLog log = DecodeOverloadLog(image);
-            for (const OverloadRecord& o : log) {
-                if (!o.empty() && o.checksumOk) {
-                    fromDumps[crane].emplace(o.date, o.time, o.moment1, o.moment2);
-                }
+            for (const OverloadRecord& o : overloads) {
+                fromDumps[crane].emplace(o.date, o.time, o.moment1, o.moment2);
             }
         }
         stored.push_back(std::move(r));

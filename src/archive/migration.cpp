@@ -42,19 +42,9 @@ Result<void> migrateFromVersion1(SqlRun& run) {
         if (auto done = run.exec(dump); !done) {
             return done.problem();
         }
-        std::optional<std::vector<std::uint8_t>> bytes;
-        if (dump.next() && dump.value(1).toString() == QLatin1String(kPacking)) {
-            const QByteArray data = dump.value(2).toByteArray();
-            const auto size = static_cast<std::size_t>(dump.value(0).toLongLong());
-            if (size <= kLargestDumpFile) {
-                bytes =
-                    unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                         static_cast<std::size_t>(data.size())),
-                               size);
-            }
-        }
+        const auto bytes = dump.next() ? storedDump(dump, 0, r.sha256) : std::nullopt;
         dump.finish();
-        if (bytes && sha256Hex(*bytes) == r.sha256) {
+        if (bytes) {
             r = derivedReading(*bytes, r);
         } else {
             // Its old values stand, marked as derived by the old rules; archive check tells it.

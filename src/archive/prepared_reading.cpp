@@ -54,10 +54,6 @@ void derive(std::span<const std::uint8_t> file, std::optional<Date> day, StoredR
 
 } // namespace
 
-std::string imageSha256(std::span<const std::uint8_t> file) {
-    return sha256Hex(file.first(std::min(file.size(), layout::kImageSize)));
-}
-
 PreparedReading prepareReading(std::span<const std::uint8_t> file, Provenance provenance) {
     if (file.size() > kLargestDumpFile) {
         return refused(provenance.fileName, "файл больше " + std::to_string(kLargestDumpFile) +
@@ -102,9 +98,10 @@ PreparedReading prepareReadingFile(const std::filesystem::path& path, const Stam
     return prepareReading(read->bytes, stamp.provenance(pathText(path)));
 }
 
-StoredReading derivedReading(std::span<const std::uint8_t> file, const StoredReading& stored) {
+StoredReading derivedReading(std::span<const std::uint8_t> file, const StoredReading& stored,
+                             std::vector<OverloadRecord>* overloads) {
     StoredReading r = stored;
-    derive(file, dayOfMoment(stored.provenance.addedAt), r, nullptr);
+    derive(file, dayOfMoment(stored.provenance.addedAt), r, overloads);
     return r;
 }
 

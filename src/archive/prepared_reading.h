@@ -39,12 +39,9 @@ inline constexpr std::size_t kLargestDumpFile = 4 * 1024 * 1024;
                                                  const Stamp& stamp);
 
 // The values a stored reading's dump gives by today's rules: what `archive check` holds the
-// stored row against.
+// stored row against; with `overloads`, its sound overload records too.
 [[nodiscard]] StoredReading derivedReading(std::span<const std::uint8_t> file,
-                                           const StoredReading& stored);
-
-// The SHA-256 of the recorder image alone, without the operator texts behind it: the same
-// memory read twice is one reading.
-[[nodiscard]] std::string imageSha256(std::span<const std::uint8_t> file);
+                                           const StoredReading& stored,
+                                           std::vector<OverloadRecord>* overloads = nullptr);
 
 } // namespace valta9::archive

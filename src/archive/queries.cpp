@@ -114,18 +114,11 @@ Result<StoredReading> Archive::reading(std::int64_t id) {
         return notFound(id);
     }
     StoredReading r = std::move(found->front());
-    auto crane = selectReadings(*m_run,
-                                "crane_number = ? AND recorder_number = ? AND duplicate_of IS "
-                                "NULL",
-                                {qs(r.service.craneNumber), qs(r.service.recorderNumber)});
-    if (!crane) {
-        return crane.problem();
+    auto points = cranePoints(r.service.craneNumber, r.service.recorderNumber);
+    if (!points) {
+        return points.problem();
     }
-    std::vector<CranePoint> points;
-    for (const StoredReading& other : *crane) {
-        points.push_back(pointOf(other));
-    }
-    r.assessment = assessAmong(inputsOf(r), pointOf(r), points);
+    r.assessment = assessAmong(inputsOf(r), pointOf(r), *points);
     return r;
 }
 
@@ -148,20 +141,11 @@ Result<std::vector<std::uint8_t>> Archive::dumpBytes(std::int64_t id) {
     if (!query.next()) {
         return notFound(id);
     }
-    const std::string sha256 = query.value(0).toString().toStdString();
-    const auto size = static_cast<std::size_t>(query.value(1).toLongLong());
-    const QByteArray data = query.value(3).toByteArray();
-    const Problem damaged = makeProblem(ProblemKind::Damaged, "Архив " + m_location.shown(),
-                                        "дамп чтения " + std::to_string(id) +
-                                            " поврежден: его байты не совпадают с SHA-256");
-    if (query.value(2).toString() != QLatin1String(kPacking) || size > kLargestDumpFile) {
-        return damaged;
-    }
-    auto bytes = unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                      static_cast<std::size_t>(data.size())),
-                            size);
-    if (!bytes || sha256Hex(*bytes) != sha256) {
-        return damaged;
+    auto bytes = storedDump(query, 1, query.value(0).toString().toStdString());
+    if (!bytes) {
+        return makeProblem(ProblemKind::Damaged, "Архив " + m_location.shown(),
+                           "дамп чтения " + std::to_string(id) +
+                               " поврежден: его байты не совпадают с SHA-256");
     }
     return std::move(*bytes);
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "archive/dump_packing.h"
+#include "archive/prepared_reading.h"
 #include "archive/schema.h"
 #include "archive/staging.h"
 #include "readings/crane_history.h"
@@ -10,6 +12,22 @@ namespace valta9::archive {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<std::vector<std::uint8_t>> storedDump(const QSqlQuery& row, int at,
+                                                    std::string_view sha256) {
+    const auto size = static_cast<std::size_t>(row.value(at).toLongLong());
+    if (row.value(at + 1).toString() != QLatin1String(kPacking) || size > kLargestDumpFile) {
+        return std::nullopt;
+    }
+    const QByteArray data = row.value(at + 2).toByteArray();
+    auto bytes = unpackDump(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                      static_cast<std::size_t>(data.size())),
+                            size);
+    if (!bytes || sha256Hex(*bytes) != sha256) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 Result<std::vector<StoredReading>> selectReadings(SqlRun& run, std::string_view condition,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QVariant>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,5 +28,11 @@ selectReadings(SqlRun& run, std::string_view condition, const QVariantList& boun
 [[nodiscard]] Result<void> refreshAllSummaries(SqlRun& run);
 
 [[nodiscard]] QString qs(std::string_view text);
+
+// The dump a row of the dumps table holds, its size, packing and data in the row's columns `at`,
+// `at + 1` and `at + 2`: unpacked, or nothing when it is packed otherwise, larger than any dump
+// or its bytes do not match `sha256`.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> storedDump(const QSqlQuery& row, int at,
+                                                                  std::string_view sha256);
 
 } // namespace valta9::archive

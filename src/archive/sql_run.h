@@ -27,7 +27,6 @@ public:
 
     [[nodiscard]] Problem failure(const QSqlQuery& query) const;
     [[nodiscard]] Connection& connection() { return m_connection; }
-    [[nodiscard]] QSqlDatabase& db() { return m_connection.db(); }
 
 private:
     Connection& m_connection;

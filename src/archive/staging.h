@@ -38,9 +38,6 @@ public:
     // Sends the rows gathered since open().
     [[nodiscard]] Result<void> send(SqlRun& run);
 
-    [[nodiscard]] const std::string& table() const { return m_table; }
-    [[nodiscard]] std::size_t rows() const { return m_rows.size(); }
-
 private:
     [[nodiscard]] std::vector<std::uint8_t> binaryCopy() const;
 

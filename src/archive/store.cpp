@@ -59,16 +59,16 @@ std::vector<PreparedReading> prepareFiles(std::span<const std::filesystem::path>
 
 // A failure of the archive as a whole rather than of one file: the rest cannot go in either.
 bool stopsTheImport(const Problem& problem) {
+    if (outOfReach(problem.kind)) {
+        return true;
+    }
     switch (problem.kind) {
-    case ProblemKind::Unreachable:
-    case ProblemKind::ConnectionLost:
     case ProblemKind::Cancelled:
     case ProblemKind::ReadOnly:
     case ProblemKind::NoAccess:
     case ProblemKind::NoSpace:
     case ProblemKind::NoDriver:
     case ProblemKind::Busy:
-    case ProblemKind::TimedOut:
         return true;
     default:
         return false;

@@ -47,6 +47,13 @@ struct Problem {
     [[nodiscard]] std::string message() const;
 };
 
+// Whether the thing could not be reached at all (no connection, a connection lost, no answer
+// in time), rather than that it answered no.
+[[nodiscard]] inline bool outOfReach(ProblemKind kind) {
+    return kind == ProblemKind::Unreachable || kind == ProblemKind::ConnectionLost ||
+           kind == ProblemKind::TimedOut;
+}
+
 [[nodiscard]] Problem makeProblem(ProblemKind kind, std::string what, std::string reason,
                                   std::string detail = {});
 
