@@ -25,20 +25,22 @@ bool sameArchive(const archive::ArchiveLocation& a, const archive::ArchiveLocati
     return error ? a.file.lexically_normal() == b.file.lexically_normal() : first == second;
 }
 
+// Whether readings recorded in `local` are sent on to `configured`: they are other archives.
+bool sendsOn(const ArchiveService& local, const ArchiveService& configured) {
+    return &local != &configured && !sameArchive(local.location(), configured.location());
+}
+
 } // namespace
 
 ArchiveSync::ArchiveSync(ArchiveService& local, ArchiveService& configured,
                          std::chrono::milliseconds interval, QObject* parent)
-    : QObject(parent), m_local(local), m_configured(configured) {
+    : QObject(parent), m_local(local), m_configured(configured),
+      m_sends(sendsOn(local, configured)) {
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &ArchiveSync::send);
 }
 
 ArchiveSync::~ArchiveSync() = default;
-
-bool ArchiveSync::sends() const {
-    return &m_local != &m_configured && !sameArchive(m_local.location(), m_configured.location());
-}
 
 void ArchiveSync::start() {
     m_timer.start();
@@ -50,6 +52,7 @@ void ArchiveSync::stop() {
 }
 
 void ArchiveSync::configuredChanged() {
+    m_sends = sendsOn(m_local, m_configured);
     m_state = {};
     emit stateChanged();
     if (m_timer.isActive()) {

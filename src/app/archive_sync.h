@@ -44,7 +44,7 @@ public:
     ~ArchiveSync() override;
 
     // Whether readings are sent on: the configured archive is another than this computer's.
-    [[nodiscard]] bool sends() const;
+    [[nodiscard]] bool sends() const { return m_sends; }
     [[nodiscard]] const SendState& state() const { return m_state; }
 
     // Records a dump file's bytes in this computer's archive; `done` learns how, and what
@@ -75,6 +75,9 @@ private:
     ArchiveService& m_configured;
     QTimer m_timer;
     SendState m_state;
+    // Whether the two are other archives, worked out when the configured one is set: it asks the
+    // file system, and is asked on every state shown.
+    bool m_sends = false;
     bool m_sending = false;
     bool m_again = false; // asked to send while sending
 };
