@@ -88,8 +88,8 @@ void ArchiveService::Shared::loop() {
         }
         const std::lock_guard lock(mutex);
         current.reset();
-        if (pending > 0 && --pending == 0 && owner != nullptr) {
-            QMetaObject::invokeMethod(owner, &ArchiveService::idle, Qt::QueuedConnection);
+        if (pending > 0) {
+            --pending;
         }
     }
     archive.reset(); // closed on the thread that opened it

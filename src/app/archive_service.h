@@ -85,10 +85,6 @@ public:
     [[nodiscard]] static bool abandonedWork();
     static bool waitForAbandoned(std::chrono::milliseconds limit);
 
-signals:
-    // Emitted on the window's thread when the last operation waiting has finished.
-    void idle();
-
 private:
     template <typename T> struct Delivery {
         QPointer<QObject> receiver; // made and read on the window's thread only

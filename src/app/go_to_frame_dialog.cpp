@@ -62,16 +62,6 @@ GoToFrameDialog::GoToFrameDialog(Prompts& prompts, std::optional<CalendarTime> n
     Edit_GoFrame->setFocus();
 }
 
-void GoToFrameDialog::setFrameNumber(int frame) {
-    m_byNumber->setChecked(true);
-    Edit_GoFrame->setText(QString::number(frame));
-}
-
-void GoToFrameDialog::setMoment(const CalendarTime& when) {
-    m_byTime->setChecked(true);
-    Edit_GoTime->setText(qs(typedMoment(when)));
-}
-
 void GoToFrameDialog::B_OkClick() {
     m_frame.reset();
     m_moment.reset();

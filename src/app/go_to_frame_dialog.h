@@ -28,10 +28,6 @@ public:
     // The moment asked for, when the frame is asked for by date and time.
     [[nodiscard]] std::optional<CalendarTime> moment() const { return m_moment; }
 
-    // Types a number or a moment into its field, choosing it.
-    void setFrameNumber(int frame);
-    void setMoment(const CalendarTime& when);
-
     // "Ok": takes what the chosen field holds, or tells why it cannot.
     void B_OkClick();
 

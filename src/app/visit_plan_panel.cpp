@@ -126,10 +126,6 @@ void VisitPlanPanel::showCranes(std::vector<CraneSummary> cranes, std::string ar
     replan();
 }
 
-void VisitPlanPanel::clear() {
-    showCranes({}, {});
-}
-
 void VisitPlanPanel::replan() {
     m_madeOn = m_setup.today();
     m_plan = planVisits(m_cranes, m_madeOn, SE_Horizon->value());

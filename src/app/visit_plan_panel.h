@@ -41,7 +41,6 @@ public:
 
     // Every crane of the archive `archiveName`, which the plan is made from.
     void showCranes(std::vector<CraneSummary> cranes, std::string archiveName);
-    void clear();
 
     // The print preview of the plan as shown.
     void printPlan();
