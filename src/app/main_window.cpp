@@ -578,25 +578,8 @@ void TForm_Main::record(std::vector<std::uint8_t> file, const std::string& fileN
         if (shown.lock() != m_image) {
             return;
         }
-        if (!result) {
-            setRecordState(QStringLiteral("Архив: не записано"), qs(result.problem().message()),
-                           true);
-            return;
-        }
-        const AddOutcome& outcome = *result;
-        switch (outcome.status) {
-        case AddStatus::Added:
-            setRecordState(QStringLiteral("Архив: записано"), {}, false);
-            break;
-        case AddStatus::Already:
-            setRecordState(QStringLiteral("Архив: уже в архиве"), {}, false);
-            break;
-        case AddStatus::Refused:
-            setRecordState(QStringLiteral("Архив: не записано"),
-                           qs(outcome.refusal ? outcome.refusal->message() : outcome.fileName),
-                           true);
-            break;
-        }
+        const ArchiveStateText state = recordStateText(result);
+        setRecordState(qs(state.text), qs(state.details), state.failed);
     });
 }
 

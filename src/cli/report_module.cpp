@@ -81,8 +81,10 @@ Result<void> writeReport(const ReportOptions& o, const LoadedImage& image, Frame
     if (o.kind == "card") {
         report = std::make_unique<InfoCardReport>(std::move(card));
     } else if (o.kind == "resource") {
+        // One day for the assessment and the date printed under it, even across midnight.
+        const Date today = localToday();
         report = std::make_unique<ResourceReport>(
-            resourceSheet(image, assessReading(image, localToday(), crane), point, localToday()));
+            resourceSheet(image, assessReading(image, today, crane), point, today));
     } else if (o.kind == "operative") {
         report = OperativeSheetReport::of(image.frames, range, card.craneNumber,
                                           card.recorderNumber, point);

@@ -1,24 +1,24 @@
 #include "presentation/archive_state_texts.h"
 
+#include "presentation/russian_count.h"
+
 namespace valta9 {
 
-namespace {
-
-// Russian agreement with a count: 1, 21, 101 take the first form; 2–4, 22–24 the second; 0,
-// 5–20, 25–30, 111–114 the third.
-const char* byCount(int count, const char* one, const char* few, const char* many) {
-    const int tens = count % 100;
-    const int units = count % 10;
-    if (tens >= 11 && tens <= 14) {
-        return many;
+ArchiveStateText recordStateText(const Result<AddOutcome>& recorded) {
+    if (!recorded) {
+        return {"Архив: не записано", recorded.problem().message(), true};
     }
-    if (units == 1) {
-        return one;
+    switch (recorded->status) {
+    case AddStatus::Added:
+        return {"Архив: записано", {}, false};
+    case AddStatus::Already:
+        return {"Архив: уже в архиве", {}, false};
+    case AddStatus::Refused:
+        break;
     }
-    return units >= 2 && units <= 4 ? few : many;
+    return {"Архив: не записано",
+            recorded->refusal ? recorded->refusal->message() : recorded->fileName, true};
 }
-
-} // namespace
 
 std::string readingsWaitingText(int count) {
     return "Архив: " + std::to_string(count) + " " +

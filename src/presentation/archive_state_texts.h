@@ -2,9 +2,22 @@
 
 #include <string>
 
-#include "result/problem.h"
+#include "readings/archive_records.h"
+#include "result/result.h"
 
 namespace valta9 {
+
+// What the status bar tells of the archive: its text, the whole reason behind it, and whether
+// it tells of a failure.
+struct ArchiveStateText {
+    std::string text;
+    std::string details;
+    bool failed = false;
+};
+
+// How the recording of a dump went: "Архив: записано", "Архив: уже в архиве" or "Архив: не
+// записано" with why.
+[[nodiscard]] ArchiveStateText recordStateText(const Result<AddOutcome>& recorded);
 
 // "Архив: 1 чтение ждет отправки", "Архив: 3 чтения ждут отправки", "Архив: 5 чтений ждут
 // отправки": readings of this computer's archive that the archive named in the settings lacks.

@@ -1,6 +1,7 @@
 #include "presentation/operator_texts.h"
 
 #include "image/operator_info.h"
+#include "presentation/russian_count.h"
 #include "text/utf8.h"
 
 namespace valta9 {
@@ -9,13 +10,7 @@ namespace {
 
 // "1 знак", "2 знака", "5 знаков".
 std::string characters(std::size_t n) {
-    const std::size_t lastTwo = n % 100;
-    const std::size_t last = n % 10;
-    const char* word = (lastTwo >= 11 && lastTwo <= 14) ? "знаков"
-                       : last == 1                      ? "знак"
-                       : (last >= 2 && last <= 4)       ? "знака"
-                                                        : "знаков";
-    return std::to_string(n) + " " + word;
+    return std::to_string(n) + " " + byCount(n, "знак", "знака", "знаков");
 }
 
 } // namespace
