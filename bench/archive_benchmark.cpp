@@ -18,6 +18,7 @@
 
 #include "archive/archive.h"
 #include "files/read_file.h"
+#include "pg_server.h"
 #include "sample_dump.h"
 
 namespace {
@@ -79,8 +80,7 @@ double readAll(const std::vector<fs::path>& files) {
 
 // The server's own binary COPY of the rows an import stored, into a fresh archive of the same
 // schema and indexes on the same server: what the import is held against.
-std::optional<double> binaryCopyOf(const std::string& folder,
-                                   const archive::ArchiveLocation& fresh) {
+std::optional<double> binaryCopyOf(const PgServer& server, const archive::ArchiveLocation& fresh) {
     {
         auto made = archive::Archive::open(fresh, archive::Access::Write);
         if (!made) {
@@ -88,10 +88,8 @@ std::optional<double> binaryCopyOf(const std::string& folder,
             return std::nullopt;
         }
     }
-    const std::string from = "host=" + folder + " dbname=valta9 user=valta9";
-    const std::string to = "host=" + folder + " dbname=" + fresh.database + " user=valta9";
-    PGconn* source = PQconnectdb(from.c_str());
-    PGconn* target = PQconnectdb(to.c_str());
+    PGconn* source = PQconnectdb(server.conninfo().c_str());
+    PGconn* target = PQconnectdb(server.conninfo(fresh.database).c_str());
     std::optional<double> seconds;
     if (PQstatus(source) == CONNECTION_OK && PQstatus(target) == CONNECTION_OK) {
         const char* tables[] = {"dumps", "readings", "overloads", "crane_summaries"};
@@ -194,39 +192,6 @@ std::optional<Figures> measure(const char* engine, const archive::ArchiveLocatio
     return f;
 }
 
-// A PostgreSQL server of the benchmark's own, flushing to disk as a real one does.
-class Server {
-public:
-    explicit Server(fs::path folder) : m_folder(std::move(folder)) { started = control("start"); }
-    ~Server() { control("stop"); }
-    Server(const Server&) = delete;
-    Server& operator=(const Server&) = delete;
-
-    bool started = false;
-
-    [[nodiscard]] std::string folder() const { return m_folder.string(); }
-
-    [[nodiscard]] std::string url() const {
-        std::string host;
-        for (char c : m_folder.string()) {
-            host += c == '/' ? std::string("%2F") : std::string(1, c);
-        }
-        return "postgresql://valta9@" + host + "/valta9";
-    }
-
-private:
-    bool control(const char* action) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(VALTA9_PG_SCRIPT),
-                {QString::fromLatin1(action), QString::fromStdString(m_folder.string()),
-                 QStringLiteral("durable")});
-        return p.waitForFinished(120000) && p.exitCode() == 0;
-    }
-
-    fs::path m_folder;
-};
-
 } // namespace
 
 // "--dumps N" imports N dumps instead of 10 000, to look into a figure quickly; the budgets
@@ -262,8 +227,8 @@ int main(int argc, char** argv) {
             return ok ? 0 : 1;
         }
 
-        Server server(fs::temp_directory_path() /
-                      ("valta9-pg-bench-" + std::to_string(::getpid())));
+        const PgServer server(fs::temp_directory_path() /
+                              ("valta9-pg-bench-" + std::to_string(::getpid())));
         if (!server.started) {
             std::fprintf(stderr, "the PostgreSQL server did not start\n");
             ok = false;
@@ -273,11 +238,11 @@ int main(int argc, char** argv) {
             ok = pg && within("PostgreSQL", *pg, read) && ok;
             archive::ArchiveLocation fresh = *location;
             fresh.database = "copy_reference";
-            const auto admin = "host=" + server.folder() + " dbname=valta9 user=valta9";
+            const auto admin = server.conninfo();
             PGconn* c = PQconnectdb(admin.c_str());
             PQclear(PQexec(c, "CREATE DATABASE copy_reference"));
             PQfinish(c);
-            if (const auto copy = binaryCopyOf(server.folder(), fresh); copy && pg) {
+            if (const auto copy = binaryCopyOf(server, fresh); copy && pg) {
                 const double ratio = pg->import / *copy;
                 std::printf("PostgreSQL: the server's binary COPY of the same rows %.2f s; import "
                             "%.2f s = %.1f x the COPY (goal: at most 2): %s\n",

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "pg_server.h"
 #include "readings/columns.h"
 
 namespace {
@@ -145,7 +146,8 @@ bool buildArchive(PGconn* c) {
                    "r.char_number_1 / 1250.0, 0, 4000.0, NULL, to_char(date '2030-01-01' + "
                    "(r.id % 7000)::int, 'YYYY-MM-DD'), (SELECT MAX(moment) FROM overloads o WHERE "
                    "o.crane_number = r.crane_number AND o.recorder_number = r.recorder_number), "
-                   "2000 + r.service_life_year FROM readings r WHERE (r.id - 1) % 5 = 4 AND r.id <= 200000") &&
+                   "2000 + r.service_life_year FROM readings r WHERE (r.id - 1) % 5 = 4 AND r.id "
+                   "<= 200000") &&
            exec(c, "ANALYZE");
 }
 
@@ -153,40 +155,6 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
-
-// A PostgreSQL server of the benchmark's own, flushing to disk as a real one does, that logs
-// the plan of every statement a session of the archive runs.
-class Server {
-public:
-    explicit Server(fs::path folder) : m_folder(std::move(folder)) { started = control("start"); }
-    ~Server() { control("stop"); }
-    Server(const Server&) = delete;
-    Server& operator=(const Server&) = delete;
-
-    bool started = false;
-    [[nodiscard]] std::string folder() const { return m_folder.string(); }
-    [[nodiscard]] std::string log() const {
-        QFile f(QString::fromStdString((m_folder / "server.log").string()));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-    }
-
-private:
-    bool control(const char* action) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VALTA9_PG_OPTIONS"),
-                   QStringLiteral("-c shared_preload_libraries=auto_explain -c "
-                                  "max_wal_size=4GB -c work_mem=16MB"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VALTA9_PG_SCRIPT),
-                {QString::fromLatin1(action), QString::fromStdString(m_folder.string()),
-                 QStringLiteral("durable")});
-        return p.waitForFinished(300000) && p.exitCode() == 0;
-    }
-
-    fs::path m_folder;
-};
 
 struct Question {
     const char* name;
@@ -199,16 +167,16 @@ struct Question {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    Server server(fs::temp_directory_path() / ("valta9-pg-fleet-" + std::to_string(::getpid())));
+    // The plan of every statement a session of the archive runs goes to the server's log.
+    const PgServer server(
+        fs::temp_directory_path() / ("valta9-pg-fleet-" + std::to_string(::getpid())),
+        QStringLiteral("-c shared_preload_libraries=auto_explain -c max_wal_size=4GB -c "
+                       "work_mem=16MB"));
     if (!server.started) {
         std::fprintf(stderr, "the PostgreSQL server did not start\n");
         return 1;
     }
-    std::string host;
-    for (char ch : server.folder()) {
-        host += ch == '/' ? std::string("%2F") : std::string(1, ch);
-    }
-    const auto location = archive::parseArchiveLocation("postgresql://valta9@" + host + "/valta9");
+    const auto location = archive::parseArchiveLocation(server.url());
     {
         auto made = archive::Archive::open(*location, archive::Access::Write);
         if (!made) {
@@ -216,7 +184,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    PGconn* c = PQconnectdb(("host=" + server.folder() + " dbname=valta9 user=valta9").c_str());
+    PGconn* c = PQconnectdb(server.conninfo().c_str());
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("building %d readings of %d cranes with %d overload records...\n",
                 kCranes * kReadingsPerCrane, kCranes, kCranes * kOverloadsPerCrane);
