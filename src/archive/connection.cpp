@@ -19,10 +19,6 @@ namespace valta9::archive {
 
 namespace {
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::int64_t nowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -293,6 +289,14 @@ PGconn* postgresHandle(const QSqlDatabase& db) {
     return *static_cast<PGconn* const*>(handle.constData());
 }
 
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 } // namespace
 
 void Canceller::cancel() {
@@ -475,11 +479,7 @@ Result<void> Connection::connect(bool immutable) {
 }
 
 void Connection::installSqliteHandlers() {
-    const QVariant driverHandle = m_db.driver()->handle();
-    if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0) {
-        return;
-    }
-    sqlite3* handle = *static_cast<sqlite3* const*>(driverHandle.constData());
+    sqlite3* handle = sqliteHandle(m_db);
     if (handle == nullptr) {
         return;
     }
@@ -503,16 +503,13 @@ Result<void> Connection::copyIn(const std::string& statement,
         for (char& c : text) {
             c = c == '\n' ? ' ' : c;
         }
-        auto [kind, reason] = postgresReason(state != nullptr ? state : "", text);
-        if (PQstatus(conn) == CONNECTION_BAD) {
-            kind = ProblemKind::ConnectionLost;
-            reason = "соединение с сервером прервано";
+        Problem problem = postgresProblem(state != nullptr ? state : "",
+                                          QString::fromStdString(text).simplified().toStdString());
+        if (problem.kind != ProblemKind::Cancelled && PQstatus(conn) == CONNECTION_BAD) {
+            problem.kind = ProblemKind::ConnectionLost;
+            problem.reason = "соединение с сервером прервано";
         }
-        if (m_canceller->cancelled()) {
-            return makeProblem(ProblemKind::Cancelled, m_subject, "работа с архивом прервана");
-        }
-        return makeProblem(kind, m_subject, reason,
-                           QString::fromStdString(text).simplified().toStdString());
+        return problem;
     };
     if (conn == nullptr) {
         return makeProblem(ProblemKind::ConnectionLost, m_subject, "соединение с архивом закрыто");
@@ -553,20 +550,12 @@ Result<void> Connection::copyIn(const std::string& statement,
 
 Result<void> Connection::insertRows(const std::string& statement, std::size_t rows,
                                     const RowBinder& bind) {
-    const QVariant driverHandle = m_db.driver()->handle();
-    if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0) {
+    sqlite3* handle = sqliteHandle(m_db);
+    if (handle == nullptr) {
         return makeProblem(ProblemKind::ConnectionLost, m_subject, "соединение с архивом закрыто");
     }
-    sqlite3* handle = *static_cast<sqlite3* const*>(driverHandle.constData());
     const auto failed = [&](int code) {
-        const std::string text = validUtf8(sqlite3_errmsg(handle));
-        auto [kind, reason] = sqliteReason(code, text);
-        if (kind == ProblemKind::Cancelled) {
-            kind = m_canceller->cancelled() ? ProblemKind::Cancelled : ProblemKind::TimedOut;
-            reason = m_canceller->cancelled() ? "работа с архивом прервана"
-                                              : "запрос выполнялся дольше допустимого";
-        }
-        return makeProblem(kind, m_subject, reason, text);
+        return sqliteProblem(code, validUtf8(sqlite3_errmsg(handle)));
     };
     statementStarts();
     sqlite3_stmt* insert = nullptr;
@@ -601,22 +590,34 @@ std::string driverText(const QSqlError& error) {
 }
 
 Problem Connection::problemOf(const QSqlError& error) const {
-    const std::string text = driverText(error);
-    if (m_canceller->cancelled()) {
-        return makeProblem(ProblemKind::Cancelled, m_subject, "работа с архивом прервана");
-    }
-    std::pair<ProblemKind, std::string> reason;
+    std::string text = driverText(error);
     if (m_location.engine == ArchiveEngine::Sqlite) {
         bool ok = false;
         const int code = error.nativeErrorCode().toInt(&ok);
-        reason = sqliteReason(ok ? code : 0, text);
-        if (reason.first == ProblemKind::Cancelled) {
-            reason = {ProblemKind::TimedOut, "запрос выполнялся дольше допустимого"};
-        }
-    } else {
-        reason = postgresReason(error.nativeErrorCode().toStdString(), text);
+        return sqliteProblem(ok ? code : 0, std::move(text));
     }
-    return makeProblem(reason.first, m_subject, reason.second, text);
+    return postgresProblem(error.nativeErrorCode().toStdString(), std::move(text));
+}
+
+Problem Connection::sqliteProblem(int code, std::string text) const {
+    if (m_canceller->cancelled()) {
+        return makeProblem(ProblemKind::Cancelled, m_subject, "работа с архивом прервана");
+    }
+    auto [kind, reason] = sqliteReason(code, text);
+    // This program interrupts SQLite only for a statement over its time, when not cancelled.
+    if (kind == ProblemKind::Cancelled) {
+        kind = ProblemKind::TimedOut;
+        reason = "запрос выполнялся дольше допустимого";
+    }
+    return makeProblem(kind, m_subject, std::move(reason), std::move(text));
+}
+
+Problem Connection::postgresProblem(std::string_view state, std::string text) const {
+    if (m_canceller->cancelled()) {
+        return makeProblem(ProblemKind::Cancelled, m_subject, "работа с архивом прервана");
+    }
+    auto [kind, reason] = postgresReason(std::string(state), text);
+    return makeProblem(kind, m_subject, std::move(reason), std::move(text));
 }
 
 } // namespace valta9::archive

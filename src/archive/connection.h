@@ -8,12 +8,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_location.h"
 #include "result/result.h"
 
 namespace valta9::archive {
+
+// UTF-8 text as Qt takes it, for statements and bound values.
+[[nodiscard]] inline QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Whether a command may change the archive: one that only reads opens it read-only, never
 // creates or migrates it, and so serves a read-only login, a standby or a read-only folder.
@@ -55,6 +61,10 @@ public:
 
     // A failed statement or connection in words for the user, the driver's own text after it.
     [[nodiscard]] Problem problemOf(const QSqlError& error) const;
+    // The same from SQLite's result code or PostgreSQL's SQLSTATE and the driver's text; a
+    // cancelled connection is told as cancelled whatever the driver says.
+    [[nodiscard]] Problem sqliteProblem(int code, std::string text) const;
+    [[nodiscard]] Problem postgresProblem(std::string_view state, std::string text) const;
     // Called before each statement: SQLite's statements are stopped by this program once they
     // take longer than the statement timeout, PostgreSQL's by the server.
     void statementStarts();
