@@ -10,10 +10,6 @@
 
 namespace valta9::archive {
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::optional<std::vector<std::uint8_t>> storedDump(const QSqlQuery& row, int at,
                                                     std::string_view sha256) {
     const auto size = static_cast<std::size_t>(row.value(at).toLongLong());

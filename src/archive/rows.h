@@ -27,8 +27,6 @@ selectReadings(SqlRun& run, std::string_view condition, const QVariantList& boun
 // The summary row of every crane of the archive, worked out again.
 [[nodiscard]] Result<void> refreshAllSummaries(SqlRun& run);
 
-[[nodiscard]] QString qs(std::string_view text);
-
 // The dump a row of the dumps table holds, its size, packing and data in the row's columns `at`,
 // `at + 1` and `at + 2`: unpacked, or nothing when it is packed otherwise, larger than any dump
 // or its bytes do not match `sha256`.

@@ -267,10 +267,7 @@ Result<void> prepareSchema(SqlRun& run) {
         !done) {
         return done.problem();
     }
-    if (auto done = transaction.commit(); !done) {
-        return done.problem();
-    }
-    return {};
+    return transaction.commit();
 }
 
 } // namespace valta9::archive

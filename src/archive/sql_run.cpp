@@ -4,14 +4,6 @@
 
 namespace valta9::archive {
 
-namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 Problem SqlRun::failure(const QSqlQuery& query) const {
     return m_connection.problemOf(query.lastError());
 }
@@ -29,7 +21,7 @@ Result<void> SqlRun::exec(std::string_view sql) {
 
 Result<void> SqlRun::exec(QSqlQuery& query, std::string_view sql) {
     m_connection.statementStarts();
-    if (!query.exec(qtText(sql))) {
+    if (!query.exec(qs(sql))) {
         return failure(query);
     }
     return {};
@@ -45,7 +37,7 @@ Result<void> SqlRun::exec(QSqlQuery& query) {
 
 Result<void> SqlRun::prepare(QSqlQuery& query, std::string_view sql) {
     m_connection.statementStarts();
-    if (!query.prepare(qtText(sql))) {
+    if (!query.prepare(qs(sql))) {
         return failure(query);
     }
     return {};
