@@ -62,6 +62,12 @@ Problem Archive::notFound(std::int64_t id) const {
                        "нет чтения с номером " + std::to_string(id));
 }
 
+Problem Archive::damagedDump(std::int64_t id) const {
+    return makeProblem(ProblemKind::Damaged, "Архив " + m_location.shown(),
+                       "дамп чтения " + std::to_string(id) +
+                           " поврежден: его байты не совпадают с SHA-256");
+}
+
 Result<std::unique_ptr<Archive>> Archive::open(const ArchiveLocation& location, Access access,
                                                Stamp stamp) {
     const std::string subject = "Архив " + location.shown();

@@ -125,6 +125,8 @@ private:
     [[nodiscard]] Result<std::vector<StoredReading>> readingsWhere(std::string_view condition,
                                                                    const QVariantList& bound);
     [[nodiscard]] Problem notFound(std::int64_t id) const;
+    // The stored dump of reading `id` does not unpack to the bytes its SHA-256 names.
+    [[nodiscard]] Problem damagedDump(std::int64_t id) const;
 
     ArchiveLocation m_location;
     Access m_access = Access::Read;

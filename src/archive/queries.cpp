@@ -143,9 +143,7 @@ Result<std::vector<std::uint8_t>> Archive::dumpBytes(std::int64_t id) {
     }
     auto bytes = storedDump(query, 1, query.value(0).toString().toStdString());
     if (!bytes) {
-        return makeProblem(ProblemKind::Damaged, "Архив " + m_location.shown(),
-                           "дамп чтения " + std::to_string(id) +
-                               " поврежден: его байты не совпадают с SHA-256");
+        return damagedDump(id);
     }
     return std::move(*bytes);
 }

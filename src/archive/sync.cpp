@@ -96,19 +96,37 @@ Result<std::set<std::string>> Archive::presentImages(std::span<const std::string
 
 Result<std::vector<TransferredReading>> Archive::transferable(std::span<const std::int64_t> ids) {
     std::vector<TransferredReading> out;
+    if (!m_connection) {
+        if (ids.empty()) {
+            return out;
+        }
+        return notFound(ids.front());
+    }
+    // Each reading with its dump in one question: a pull or a push may cross a slow network.
+    SqlRun& run = *m_run;
+    QSqlQuery query = run.query();
+    const int dumpAt = static_cast<int>(readingColumns().size());
+    if (auto done = run.prepare(query, "SELECT " + columnList(readingColumns(), "r") +
+                                           ", d.size, d.compression, d.data FROM readings r "
+                                           "JOIN dumps d ON d.sha256 = r.sha256 WHERE r.id = ?");
+        !done) {
+        return done.problem();
+    }
     for (const std::int64_t id : ids) {
-        auto bytes = dumpBytes(id);
-        if (!bytes) {
-            return bytes.problem();
+        query.addBindValue(QVariant::fromValue<qlonglong>(id));
+        if (auto done = run.exec(query); !done) {
+            return done.problem();
         }
-        auto found = selectReadings(*m_run, "id = ?", {QVariant::fromValue<qlonglong>(id)});
-        if (!found) {
-            return found.problem();
-        }
-        if (found->empty()) {
+        if (!query.next()) {
             return notFound(id);
         }
-        out.push_back({id, std::move(bytes).value(), found->front().provenance});
+        const StoredReading r = recordOf(query, readingColumns());
+        auto bytes = storedDump(query, dumpAt, r.sha256);
+        query.finish();
+        if (!bytes) {
+            return damagedDump(id);
+        }
+        out.push_back({id, std::move(*bytes), r.provenance});
     }
     return out;
 }
@@ -170,10 +188,7 @@ Result<void> Archive::markSent(const std::string& target, std::span<const std::s
     if (auto done = run.exec(insert); !done) {
         return done.problem();
     }
-    if (auto done = transaction.commit(); !done) {
-        return done.problem();
-    }
-    return {};
+    return transaction.commit();
 }
 
 Result<std::vector<ReadingRef>> Archive::unsentRefs(const std::string& target, std::int64_t afterId,
