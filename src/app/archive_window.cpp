@@ -36,6 +36,7 @@
 #include "export/record_tables.h"
 #include "export/table_files.h"
 #include "model/loaded_image.h"
+#include "presentation/archive_state_texts.h"
 #include "presentation/comparison_texts.h"
 #include "presentation/import_texts.h"
 #include "presentation/resource_history.h"
@@ -367,12 +368,7 @@ void ArchiveWindow::refreshFrom(ArchiveService& archive, std::optional<Problem> 
                 return;
             }
             m_source = &archive;
-            const QString where = QDir::toNativeSeparators(qs(archive.location().shown()));
-            m_listWarns = unreachable.has_value();
-            m_listSource = unreachable
-                               ? QStringLiteral("%1: %2. Показан архив этого компьютера, %3")
-                                     .arg(qs(unreachable->what), qs(unreachable->reason), where)
-                               : where;
+            m_unreachable = unreachable;
             m_planPanel->showCranes(std::move(result->all), archive.location().shown());
             showCranes(std::move(result->shown));
             stopWaiting();
@@ -380,7 +376,7 @@ void ArchiveWindow::refreshFrom(ArchiveService& archive, std::optional<Problem> 
 }
 
 void ArchiveWindow::showListState() {
-    setState(m_listState, m_listWarns);
+    setState(m_listState, m_unreachable.has_value());
 }
 
 void ArchiveWindow::pageChanged(int page) {
@@ -439,10 +435,9 @@ void ArchiveWindow::showCranes(std::vector<CraneSummary> cranes) {
             again = static_cast<int>(i);
         }
     }
-    m_listState = QStringLiteral("%1: %2 %3")
-                      .arg(m_listSource,
-                           m_query ? QStringLiteral("по запросу кранов") : QStringLiteral("кранов"))
-                      .arg(m_cranes.size());
+    m_listState = qs(
+        craneListStateText(QDir::toNativeSeparators(qs(m_source->location().shown())).toStdString(),
+                           m_unreachable, m_query.has_value(), m_cranes.size()));
     showListState();
     if (again >= 0) {
         const QModelIndex index = m_craneFilter->mapFromSource(m_craneModel->index(again, 0));

@@ -116,9 +116,9 @@ private:
     std::vector<CraneSummary> m_cranes;
     std::vector<StoredReading> m_readings;
     std::string m_readingsOf; // crane and recorder number of m_readings
-    QString m_listSource;     // the archive the crane list is of, and why when a stand-in
     QString m_listState;      // what the status line says of the crane list
-    bool m_listWarns = false; // it tells of the archive named being out of reach
+    // Why the archive named could not be reached, while the crane list is of a stand-in.
+    std::optional<Problem> m_unreachable;
     int m_waiting = 0;
 
     QTabWidget* Tabs_Archive = nullptr;

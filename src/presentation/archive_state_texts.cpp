@@ -20,6 +20,14 @@ ArchiveStateText recordStateText(const Result<AddOutcome>& recorded) {
             recorded->refusal ? recorded->refusal->message() : recorded->fileName, true};
 }
 
+std::string craneListStateText(const std::string& where, const std::optional<Problem>& unreachable,
+                               bool byQuery, std::size_t count) {
+    const std::string source = unreachable ? unreachable->what + ": " + unreachable->reason +
+                                                 ". Показан архив этого компьютера, " + where
+                                           : where;
+    return source + ": " + (byQuery ? "по запросу кранов" : "кранов") + " " + std::to_string(count);
+}
+
 std::string readingsWaitingText(int count) {
     return "Архив: " + std::to_string(count) + " " +
            byCount(count, "чтение ждет", "чтения ждут", "чтений ждут") + " отправки";

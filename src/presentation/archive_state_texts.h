@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "readings/archive_records.h"
@@ -18,6 +20,13 @@ struct ArchiveStateText {
 // How the recording of a dump went: "Архив: записано", "Архив: уже в архиве" or "Архив: не
 // записано" with why.
 [[nodiscard]] ArchiveStateText recordStateText(const Result<AddOutcome>& recorded);
+
+// The status line of a crane list: "<where>: кранов 12", "<where>: по запросу кранов 3"; of a
+// stand-in for an archive out of reach, "<what>: <why>. Показан архив этого компьютера, <where>:
+// кранов 12".
+[[nodiscard]] std::string craneListStateText(const std::string& where,
+                                             const std::optional<Problem>& unreachable,
+                                             bool byQuery, std::size_t count);
 
 // "Архив: 1 чтение ждет отправки", "Архив: 3 чтения ждут отправки", "Архив: 5 чтений ждут
 // отправки": readings of this computer's archive that the archive named in the settings lacks.
