@@ -148,15 +148,17 @@ ExportTable visitPlanTable(std::span<const PlannedVisit> plan, Date today) {
     ExportTable t;
     t.title = "План обследований";
     t.header = visitPlanHeader();
-    for (const PlannedVisit& v : plan) {
-        const CraneSummary& c = v.crane;
+    // The texts as the printed list has them; the share stays a number the reader can sum.
+    const std::vector<VisitPlanRow> rows = visitPlanRows(plan, today, ".");
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const CraneSummary& c = plan[i].crane;
+        const VisitPlanRow& row = rows[i];
         std::string reasons;
-        for (const VisitReason& reason : v.reasons) {
-            reasons += (reasons.empty() ? "" : "; ") + visitReasonText(reason, today);
+        for (const std::string& reason : row.reasons) {
+            reasons += (reasons.empty() ? "" : "; ") + reason;
         }
-        t.rows.push_back({ExportCell::text(v.dueBy ? russianDate(*v.dueBy) : "сразу"),
-                          ExportCell::id(c.craneNumber), ExportCell::id(c.recorderNumber),
-                          ExportCell::text(c.lastAsOf ? russianDate(*c.lastAsOf) : "без даты"),
+        t.rows.push_back({ExportCell::text(row.dueBy), ExportCell::id(row.craneNumber),
+                          ExportCell::id(row.recorderNumber), ExportCell::text(row.lastReading),
                           c.usedPercent ? ExportCell::number(shownShare(*c.usedPercent, c.state), 2)
                                         : ExportCell{},
                           ExportCell::text(std::move(reasons))});
