@@ -109,13 +109,17 @@ CranePoint pointOf(const StoredReading& r) {
 }
 
 ResourceInputs inputsOf(const StoredReading& r) {
+    return inputsOf(r.service, r.computedGroup, r.asOf);
+}
+
+ResourceInputs inputsOf(const ServiceValues& service, int computedGroup, std::optional<Date> asOf) {
     ResourceInputs in;
-    in.charNumber1 = r.service.charNumber1;
-    in.charNumber2 = r.service.charNumber2;
-    in.normativeGroup = r.service.normativeGroup;
-    in.computedGroup = r.computedGroup;
-    in.asOf = r.asOf;
-    in.installation = parseRecorderDate(r.service.installationDate);
+    in.charNumber1 = service.charNumber1;
+    in.charNumber2 = service.charNumber2;
+    in.normativeGroup = service.normativeGroup;
+    in.computedGroup = computedGroup;
+    in.asOf = asOf;
+    in.installation = parseRecorderDate(service.installationDate);
     return in;
 }
 

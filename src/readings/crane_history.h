@@ -62,7 +62,10 @@ void assessHistory(std::vector<StoredReading>& readings);
 // one without a date only when none has one.
 [[nodiscard]] const StoredReading* latestReading(std::span<const StoredReading> readings);
 
-// The inputs of the assessment that a stored reading gives by itself.
+// The inputs of the assessment that a stored reading gives by itself, or a dump's service
+// values with the group its duty gives and its as-of date.
 [[nodiscard]] ResourceInputs inputsOf(const StoredReading& reading);
+[[nodiscard]] ResourceInputs inputsOf(const ServiceValues& service, int computedGroup,
+                                      std::optional<Date> asOf);
 
 } // namespace valta9

@@ -6,13 +6,7 @@ namespace valta9 {
 
 ResourceAssessment assessService(const ServiceValues& service, int computedGroup,
                                  std::optional<Date> asOf, std::span<const CranePoint> crane) {
-    ResourceInputs in;
-    in.charNumber1 = service.charNumber1;
-    in.charNumber2 = service.charNumber2;
-    in.normativeGroup = service.normativeGroup;
-    in.computedGroup = computedGroup;
-    in.asOf = asOf;
-    in.installation = parseRecorderDate(service.installationDate);
+    const ResourceInputs in = inputsOf(service, computedGroup, asOf);
     if (crane.empty()) {
         return AssessResource(in);
     }
