@@ -98,13 +98,7 @@ std::size_t newestFrameSlot(const ByteReader& image) {
 }
 
 FrameRing DecodeFrameRing(const ByteReader& image) {
-    FrameRing ring;
-    DecodeFrameRing(image, ring);
-    return ring;
-}
-
-void DecodeFrameRing(const ByteReader& image, FrameRing& ring) {
-    ring.resize(layout::kFrames);
+    FrameRing ring(layout::kFrames);
     const std::size_t oldest = (newestFrameSlot(image) + 1) % layout::kFrames;
     for (std::size_t position = 0; position < layout::kFrames; ++position) {
         const std::size_t slot = (oldest + position) % layout::kFrames;
@@ -112,6 +106,7 @@ void DecodeFrameRing(const ByteReader& image, FrameRing& ring) {
         decodeFrame(image, layout::kFrameRing + layout::kFrameSize * slot, f);
         f.number = static_cast<int>(position);
     }
+    return ring;
 }
 
 } // namespace valta9

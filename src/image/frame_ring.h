@@ -49,7 +49,5 @@ using FrameRing = std::vector<FrameRecord>;
 // numbered j, whatever its content. Each record is decoded straight into its place, so the
 // result equals decoding in storage order and rotating, without moving any record.
 [[nodiscard]] FrameRing DecodeFrameRing(const ByteReader& image);
-// The same into `ring`, whose storage is reused.
-void DecodeFrameRing(const ByteReader& image, FrameRing& ring);
 
 } // namespace valta9

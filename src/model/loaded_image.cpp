@@ -53,7 +53,7 @@ Result<OpenReport> OpenDumpBytes(std::span<const std::uint8_t> file, std::uintma
     decoded.service = DecodeServiceBanks(bytes);
     decoded.overloads = DecodeOverloadLog(bytes);
     decoded.totals = DecodeLiftedMassTotals(bytes);
-    DecodeFrameRing(bytes, decoded.frames);
+    decoded.frames = DecodeFrameRing(bytes);
     decoded.settings = DecodeSettingsRecord(bytes);
     if (!decoded.settings.checksumOk) {
         report.messages.emplace_back(kSettingsChecksumMessage);
