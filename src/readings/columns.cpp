@@ -62,6 +62,31 @@ Column<Record> column(std::string_view name, ColumnType type, std::string_view j
             0,    since};
 }
 
+// The fifteen columns of one winch's load bands, "<key>_0" to "<key>_14", shown in JSON as
+// "counters.<key>[0]" and on; the names live as long as the table that points at them.
+template <auto Bands>
+void addBandColumns(std::vector<Column<StoredReading>>& c, std::string_view key) {
+    static const auto texts = [key] {
+        std::array<std::pair<std::string, std::string>, layout::kLoadBands> out;
+        for (std::size_t band = 0; band < layout::kLoadBands; ++band) {
+            out[band] = {std::string(key) + "_" + std::to_string(band),
+                         "counters." + std::string(key) + "[" + std::to_string(band) + "]"};
+        }
+        return out;
+    }();
+    for (std::size_t band = 0; band < layout::kLoadBands; ++band) {
+        c.push_back({texts[band].first, ColumnType::Integer, false, texts[band].second,
+                     [](const StoredReading& r, int i) -> Cell {
+                         return std::int64_t{(r.service.*Bands)[static_cast<std::size_t>(i)]};
+                     },
+                     [](StoredReading& r, const Cell& cell, int i) {
+                         (r.service.*Bands)[static_cast<std::size_t>(i)] =
+                             static_cast<std::int32_t>(wholeOf(cell));
+                     },
+                     static_cast<int>(band)});
+    }
+}
+
 using R = StoredReading;
 using S = ServiceValues;
 using O = OperatorInfo;
@@ -127,46 +152,8 @@ std::vector<Column<R>> makeReadingColumns() {
          }) {
         c.push_back(operatorColumn);
     }
-    static const std::array<std::string, layout::kLoadBands* 2> kBandNames = [] {
-        std::array<std::string, layout::kLoadBands * 2> names;
-        for (std::size_t band = 0; band < layout::kLoadBands; ++band) {
-            names[band] = "working_cycles_" + std::to_string(band);
-            names[layout::kLoadBands + band] = "relative_cycles_" + std::to_string(band);
-        }
-        return names;
-    }();
-    static const std::array<std::string, layout::kLoadBands* 2> kBandJson = [] {
-        std::array<std::string, layout::kLoadBands * 2> names;
-        for (std::size_t band = 0; band < layout::kLoadBands; ++band) {
-            names[band] = "counters.working_cycles[" + std::to_string(band) + "]";
-            names[layout::kLoadBands + band] =
-                "counters.relative_cycles[" + std::to_string(band) + "]";
-        }
-        return names;
-    }();
-    for (std::size_t band = 0; band < layout::kLoadBands; ++band) {
-        c.push_back({kBandNames[band], ColumnType::Integer, false, kBandJson[band],
-                     [](const R& r, int i) -> Cell {
-                         return std::int64_t{r.service.workingCycles[static_cast<std::size_t>(i)]};
-                     },
-                     [](R& r, const Cell& cell, int i) {
-                         r.service.workingCycles[static_cast<std::size_t>(i)] =
-                             static_cast<std::int32_t>(wholeOf(cell));
-                     },
-                     static_cast<int>(band)});
-    }
-    for (std::size_t band = 0; band < layout::kLoadBands; ++band) {
-        c.push_back({kBandNames[layout::kLoadBands + band], ColumnType::Integer, false,
-                     kBandJson[layout::kLoadBands + band],
-                     [](const R& r, int i) -> Cell {
-                         return std::int64_t{r.service.relativeCycles[static_cast<std::size_t>(i)]};
-                     },
-                     [](R& r, const Cell& cell, int i) {
-                         r.service.relativeCycles[static_cast<std::size_t>(i)] =
-                             static_cast<std::int32_t>(wholeOf(cell));
-                     },
-                     static_cast<int>(band)});
-    }
+    addBandColumns<&ServiceValues::workingCycles>(c, "working_cycles");
+    addBandColumns<&ServiceValues::relativeCycles>(c, "relative_cycles");
     for (auto&& rest : {
              column<R, &R::service, &S::winch1Seconds>("winch1_seconds", ColumnType::Integer,
                                                        "counters.winch1_seconds"),
