@@ -75,15 +75,8 @@ constexpr int kCranesInSight = 10;
 constexpr int kRoomForTheQuery = 640;
 
 QTableView* table(QWidget* parent, const char* name, QAbstractItemModel* model) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTableView* view = makeTable(parent, name, model);
     view->setSortingEnabled(true);
-    view->setAlternatingRowColors(true);
-    view->verticalHeader()->hide();
-    // Rows as high as a line of text needs, so that many are in sight on a small screen.
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setWordWrap(false);

@@ -24,6 +24,7 @@
 #include "views/prompts.h"
 #include "views/qs.h"
 #include "views/table_model.h"
+#include "views/widgets.h"
 
 namespace valta9 {
 
@@ -79,13 +80,7 @@ VisitPlanPanel::VisitPlanPanel(VisitPlanSetup setup, QWidget* parent)
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(m_model);
     sorted->setSortRole(kSortRole);
-    Table_Plan = new QTableView(this);
-    Table_Plan->setObjectName(QStringLiteral("Table_Plan"));
-    Table_Plan->setModel(sorted);
-    Table_Plan->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table_Plan->setAlternatingRowColors(true);
-    Table_Plan->verticalHeader()->hide();
-    Table_Plan->verticalHeader()->setDefaultSectionSize(Table_Plan->fontMetrics().height() + 6);
+    Table_Plan = makeTable(this, "Table_Plan", sorted);
     Table_Plan->horizontalHeader()->setStretchLastSection(true);
     // Captions on two lines, so that the reasons keep the width.
     Table_Plan->horizontalHeader()->setDefaultAlignment(

@@ -1,9 +1,11 @@
 #include "views/widgets.h"
 
 #include <QChart>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 
 namespace valta9 {
@@ -19,6 +21,17 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& text, boo
     field->setObjectName(QString::fromLatin1(name));
     field->setReadOnly(readOnly);
     return field;
+}
+
+QTableView* makeTable(QWidget* parent, const char* name, QAbstractItemModel* model) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    return view;
 }
 
 Lamp::Lamp(QWidget* parent, const char* name, const QString& caption, QColor litColour)

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QString>
 
+class QAbstractItemModel;
 class QChart;
+class QTableView;
 class QScrollBar;
 class QLineEdit;
 class QWidget;
@@ -16,6 +18,9 @@ namespace valta9 {
 [[nodiscard]] QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
 [[nodiscard]] QLineEdit* makeField(QWidget* parent, const char* name, const QString& text = {},
                                    bool readOnly = true);
+// A table of whole rows over `model`, striped, without row numbers, its rows as high as a line
+// of text needs so that many are in sight on a small screen.
+[[nodiscard]] QTableView* makeTable(QWidget* parent, const char* name, QAbstractItemModel* model);
 
 // A lamp is a label whose background carries the state: the lit colour or the button face.
 class Lamp : public QLabel {
