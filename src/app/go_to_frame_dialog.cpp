@@ -14,12 +14,6 @@
 
 namespace valta9 {
 
-namespace {
-
-constexpr int kLastFrame = static_cast<int>(layout::kFrames) - 1;
-
-} // namespace
-
 GoToFrameDialog::GoToFrameDialog(Prompts& prompts, std::optional<CalendarTime> newest,
                                  QWidget* parent)
     : QDialog(parent), m_prompts(prompts),
@@ -32,7 +26,7 @@ GoToFrameDialog::GoToFrameDialog(Prompts& prompts, std::optional<CalendarTime> n
     m_byNumber->setObjectName(QStringLiteral("RB_GoFrame"));
     m_byTime->setObjectName(QStringLiteral("RB_GoTime"));
     Edit_GoFrame->setObjectName(QStringLiteral("Edit_GoFrame"));
-    Edit_GoFrame->setPlaceholderText(QStringLiteral("0 … %1").arg(kLastFrame));
+    Edit_GoFrame->setPlaceholderText(QStringLiteral("0 … %1").arg(layout::kLastFrame));
     Edit_GoTime->setObjectName(QStringLiteral("Edit_GoTime"));
     Edit_GoTime->setPlaceholderText(QStringLiteral("ДД.ММ.ГГГГ ЧЧ:ММ:СС"));
     Edit_GoTime->setMinimumWidth(
@@ -67,12 +61,9 @@ void GoToFrameDialog::B_OkClick() {
     m_moment.reset();
     if (m_byNumber->isChecked()) {
         const QString text = Edit_GoFrame->text().trimmed();
-        const std::optional<int> frame = parseInteger(text.toStdString());
-        if (!frame || *frame < 0 || *frame > kLastFrame) {
-            m_prompts.error(this, QStringLiteral("«%1» — не номер кадра: введите целое число от 0 "
-                                                 "до %2.")
-                                      .arg(text)
-                                      .arg(kLastFrame));
+        const std::optional<int> frame = parseFrameNumber(text.toStdString());
+        if (!frame) {
+            m_prompts.error(this, qs(notAFrameNumberMessage(text.toStdString())));
             Edit_GoFrame->setFocus();
             return;
         }
@@ -81,10 +72,7 @@ void GoToFrameDialog::B_OkClick() {
         const QString text = Edit_GoTime->text().trimmed();
         m_moment = parseTypedMoment(text.toStdString());
         if (!m_moment) {
-            m_prompts.error(this, QStringLiteral("«%1» — не дата и время: введите "
-                                                 "ДД.ММ.ГГГГ ЧЧ:ММ:СС (секунды можно не "
-                                                 "указывать).")
-                                      .arg(text));
+            m_prompts.error(this, qs(notAMomentMessage(text.toStdString())));
             Edit_GoTime->setFocus();
             return;
         }

@@ -29,6 +29,7 @@ inline constexpr std::size_t kLiftedMassTotalSize = 8;
 inline constexpr std::size_t kFrameRing = 0x8000;
 inline constexpr std::size_t kFrameSize = 32;
 inline constexpr std::size_t kFrames = 2048;
+inline constexpr int kLastFrame = static_cast<int>(kFrames) - 1; // the ring's last position
 
 inline constexpr std::size_t kSettingsRecord = 0x40000;
 inline constexpr std::size_t kSettingsRecordSize = 178;

@@ -5,6 +5,9 @@
 #include <cctype>
 #include <vector>
 
+#include "image/layout.h"
+#include "presentation/frame_selection.h"
+
 namespace valta9 {
 
 namespace {
@@ -180,6 +183,24 @@ std::string typedMoment(const CalendarTime& when) {
     };
     return digits(when.day, 2) + "." + digits(when.month, 2) + "." + digits(when.year, 4) + " " +
            digits(when.hour, 2) + ":" + digits(when.minute, 2) + ":" + digits(when.second, 2);
+}
+
+std::string notAMomentMessage(std::string_view text) {
+    return "«" + std::string(text) +
+           "» — не дата и время: введите ДД.ММ.ГГГГ ЧЧ:ММ:СС (секунды можно не указывать).";
+}
+
+std::optional<int> parseFrameNumber(std::string_view text) {
+    const std::optional<int> frame = parseInteger(text);
+    if (!frame || *frame < 0 || *frame > layout::kLastFrame) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+std::string notAFrameNumberMessage(std::string_view text) {
+    return "«" + std::string(text) + "» — не номер кадра: введите целое число от 0 до " +
+           std::to_string(layout::kLastFrame) + ".";
 }
 
 } // namespace valta9

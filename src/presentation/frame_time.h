@@ -40,6 +40,14 @@ struct CalendarTime {
 // Nothing for a text that is not a real moment of 2000 to 2099.
 [[nodiscard]] std::optional<CalendarTime> parseTypedMoment(std::string_view text);
 
+// Why a typed text is no moment, and how to type one.
+[[nodiscard]] std::string notAMomentMessage(std::string_view text);
+
+// A frame's position in the ring as typed, 0 to the last; nothing for anything else.
+[[nodiscard]] std::optional<int> parseFrameNumber(std::string_view text);
+// Why a typed text is no frame number, and which are.
+[[nodiscard]] std::string notAFrameNumberMessage(std::string_view text);
+
 // "dd.mm.yyyy hh:mm:ss", as parseTypedMoment() reads it back.
 [[nodiscard]] std::string typedMoment(const CalendarTime& when);
 

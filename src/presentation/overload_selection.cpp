@@ -44,4 +44,14 @@ std::string notADateMessage(std::string_view text) {
     return "\"" + std::string(text) + "\" не является датой вида дд.мм.гг.";
 }
 
+std::optional<std::string> overloadDatesRefusal(const OverloadCriteria& criteria,
+                                                std::string_view fromText,
+                                                std::string_view toText) {
+    if (criteria.fromDate <= criteria.toDate) {
+        return std::nullopt;
+    }
+    return "Дата «с» (" + std::string(fromText) + ") позже даты «по» (" + std::string(toText) +
+           "): перегрузок в таком промежутке быть не может.";
+}
+
 } // namespace valta9

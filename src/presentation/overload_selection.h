@@ -26,4 +26,10 @@ struct OverloadCriteria {
 
 [[nodiscard]] std::string notADateMessage(std::string_view text);
 
+// Why the criteria select nothing whatever the records, as typed ("с", "по"): the first date is
+// after the last. Nothing when they may select records.
+[[nodiscard]] std::optional<std::string> overloadDatesRefusal(const OverloadCriteria& criteria,
+                                                              std::string_view fromText,
+                                                              std::string_view toText);
+
 } // namespace valta9

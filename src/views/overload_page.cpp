@@ -209,12 +209,11 @@ bool OverloadPage::SelectRecords() {
         }
         *date = *parsed;
     }
-    if (criteria.fromDate > criteria.toDate) {
-        // Nothing can be dated between them: said rather than shown as no overloads at all.
-        m_prompts.message(
-            this, QStringLiteral("Дата «с» (%1) позже даты «по» (%2): перегрузок "
-                                 "в таком промежутке быть не может.")
-                      .arg(Edit_Per_Data0->text().trimmed(), Edit_Per_Data1->text().trimmed()));
+    // Nothing can be dated between reversed dates: said rather than shown as no overloads.
+    if (const auto refusal =
+            overloadDatesRefusal(criteria, Edit_Per_Data0->text().trimmed().toStdString(),
+                                 Edit_Per_Data1->text().trimmed().toStdString())) {
+        m_prompts.message(this, qs(*refusal));
         return false;
     }
     m_selection = SelectOverloads(m_image->overloads, criteria);

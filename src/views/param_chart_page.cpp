@@ -24,7 +24,6 @@ namespace valta9 {
 
 namespace {
 
-constexpr int kLastFrame = static_cast<int>(layout::kFrames) - 1;
 constexpr std::size_t kAlwaysShown = ~std::size_t{0};
 
 // A line is drawn in `colour`; the printed legend shows it in `legendColour`.
@@ -83,7 +82,7 @@ ParamChartPage::ParamChartPage(QWidget* parent)
     m_axisX->setObjectName(QStringLiteral("Axis_ParamFrames"));
     m_axisX->setTitleText(QStringLiteral("Кадры"));
     m_axisX->setLabelFormat(QStringLiteral("%d"));
-    m_axisX->setRange(0, kLastFrame);
+    m_axisX->setRange(0, layout::kLastFrame);
     keepRoundTicks(m_axisX, 10, 1);
     m_axisY->setObjectName(QStringLiteral("Axis_ParamValues"));
     m_axisY->setLabelFormat(QStringLiteral("%g"));
@@ -210,7 +209,7 @@ std::optional<int> ParamChartPage::frameAt(QPointF chartPos) const {
 void ParamChartPage::showWholeChart() {
     // Both ranges at once: the item repaints only once the event loop comes round.
     m_chart->zoomReset();
-    m_axisX->setRange(0, kLastFrame);
+    m_axisX->setRange(0, layout::kLastFrame);
     updateValueRange();
 }
 

@@ -19,7 +19,6 @@ namespace valta9 {
 
 namespace {
 
-constexpr double kLastFrame = layout::kFrames - 1;
 // One level above the highest and one below the lowest, so that no band touches the frame.
 constexpr double kLevelsMin = 0;
 constexpr double kLevelsMax = kRelayLevels + 1;
@@ -41,7 +40,7 @@ ReleChartPage::ReleChartPage(QWidget* parent)
     m_axisX->setObjectName(QStringLiteral("Axis_ReleFrames"));
     m_axisX->setTitleText(QStringLiteral("Кадры"));
     m_axisX->setLabelFormat(QStringLiteral("%d"));
-    m_axisX->setRange(0, kLastFrame);
+    m_axisX->setRange(0, layout::kLastFrame);
     keepRoundTicks(m_axisX, 10, 1);
     m_axisY->setObjectName(QStringLiteral("Axis_ReleLevels"));
     m_axisY->setRange(kLevelsMin, kLevelsMax);
@@ -130,7 +129,7 @@ std::optional<int> ReleChartPage::frameAt(QPointF chartPos) const {
 
 void ReleChartPage::showWholeChart() {
     m_chart->zoomReset();
-    m_axisX->setRange(0, kLastFrame);
+    m_axisX->setRange(0, layout::kLastFrame);
     m_axisY->setRange(kLevelsMin, kLevelsMax);
 }
 
