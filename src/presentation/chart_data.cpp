@@ -2,14 +2,25 @@
 
 namespace valta9 {
 
+namespace {
+
+// The words that name the recorder in a chart's title, where the title may break.
+constexpr std::string_view kBySource = " по данным РП ВАЛТА-9 №";
+
+} // namespace
+
 std::string paramChartTitle(std::string_view crane, std::string_view recorder) {
     return "График параметров работы мостового крана №" + std::string(crane) +
-           " по данным РП ВАЛТА-9 №" + std::string(recorder) + " (по кадрам)";
+           std::string(kBySource) + std::string(recorder) + " (по кадрам)";
 }
 
 std::string releChartTitle(std::string_view crane, std::string_view recorder) {
     return "График работы дискр. входов и выходных реле мостового крана №" + std::string(crane) +
-           " по данным РП ВАЛТА-9 №" + std::string(recorder) + " (по кадрам)";
+           std::string(kBySource) + std::string(recorder) + " (по кадрам)";
+}
+
+std::size_t chartTitleBreak(std::string_view title) {
+    return title.rfind(kBySource);
 }
 
 ParamLines paramLines(const FrameRing& frames) {

@@ -18,6 +18,9 @@ inline constexpr const char* kReleChartDesignTitle =
                                           std::string_view recorderNumber);
 [[nodiscard]] std::string releChartTitle(std::string_view craneNumber,
                                          std::string_view recorderNumber);
+// Where a chart's title may go on to a second line: at the blank before the words naming the
+// recorder; npos for a title without them.
+[[nodiscard]] std::size_t chartTitleBreak(std::string_view title);
 
 // The eight lines of the parameter chart, one value per frame in ring order: the 100 % limit,
 // the two winch loads in percent, the three masses in tonnes, the wind in m/s and the zero line.

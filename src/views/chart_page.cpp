@@ -5,6 +5,9 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 
+#include "presentation/chart_data.h"
+#include "views/qs.h"
+
 namespace valta9 {
 
 void ChartPage::pickFramesOnPress(QChartView* view) {
@@ -24,13 +27,15 @@ void ChartPage::fitTitle() {
     QChart* shown = m_pickedView->chart();
     const QMarginsF margins = shown->margins();
     const qreal room = m_pickedView->viewport()->width() - margins.left() - margins.right();
-    const qsizetype at = m_title.lastIndexOf(QStringLiteral(" по данным "));
+    const std::string title = m_title.toStdString();
+    const std::size_t at = chartTitleBreak(title);
     // A view not on the screen has no width of its own yet.
     const bool fits = !m_pickedView->isVisible() ||
                       QFontMetricsF(shown->titleFont()).horizontalAdvance(m_title) <= room;
-    shown->setTitle(fits || at < 0 ? m_title
-                                   : m_title.left(at).toHtmlEscaped() + QStringLiteral("<br>") +
-                                         m_title.mid(at + 1).toHtmlEscaped());
+    shown->setTitle(fits || at == std::string::npos
+                        ? m_title
+                        : qs(title.substr(0, at)).toHtmlEscaped() + QStringLiteral("<br>") +
+                              qs(title.substr(at + 1)).toHtmlEscaped());
 }
 
 bool ChartPage::eventFilter(QObject* watched, QEvent* event) {
