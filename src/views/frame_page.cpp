@@ -178,15 +178,24 @@ FramePage::FramePage(Prompts& prompts, QWidget* parent) : QWidget(parent), m_pro
     connect(CheckBox_SLim, &QCheckBox::clicked, this, [this] { SelectFrames(); });
 }
 
+namespace {
+
+// Every frame of the dump, in ring order.
+std::vector<int> wholeRing(const LoadedImage& image) {
+    std::vector<int> ring(image.frames.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        ring[i] = image.frames[i].number;
+    }
+    return ring;
+}
+
+} // namespace
+
 void FramePage::showRing(std::shared_ptr<const LoadedImage> image, const std::string& point) {
     m_image = std::move(image);
     m_point = point;
     Button_Find->setEnabled(true);
-    std::vector<int> ring(m_image->frames.size());
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        ring[i] = m_image->frames[i].number;
-    }
-    setSelection(std::move(ring));
+    setSelection(wholeRing(*m_image));
     setPosition(ScrollBar_Cikl->maximum());
     // Conditions the user left set keep their meaning for the new dump: the table shows what
     // they select, not the whole ring under ticked boxes.
@@ -232,11 +241,7 @@ bool FramePage::showFrame(int frame) {
         // Not among the frames selected: the selection gives way to the whole ring, and the
         // conditions to those that select it, so that they tell what the table shows.
         resetConditions();
-        std::vector<int> ring(m_image->frames.size());
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            ring[i] = m_image->frames[i].number;
-        }
-        setSelection(std::move(ring));
+        setSelection(wholeRing(*m_image));
         at = std::find(m_selection.begin(), m_selection.end(), frame);
     }
     m_wanted = frame;
