@@ -96,6 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         };
     }
+    // Each input from a clean folder: a file an earlier input left behind, an image that starts
+    // as an SQLite database does, is rightly refused as a target by the writer.
+    for (const char* left : {"temp.bin", "out.drn"}) {
+        std::error_code ignored;
+        std::filesystem::remove(scratch() / left, ignored);
+    }
     const std::vector<std::string> names{"COM0", "COM1"};
     test::RecordingObserver observer;
     bool told = false;
